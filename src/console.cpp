@@ -1,0 +1,150 @@
+#include "console.h"
+
+#include <iostream>
+#include <limits>
+
+namespace console {
+namespace {
+
+#ifdef DICTIONARY_NAIVE_CONSOLE
+// The plain way, kept to measure against: streams stay synchronised with C
+// stdio and tied, and every read flushes first.
+constexpr bool kNaive = true;
+#else
+constexpr bool kNaive = false;
+#endif
+
+std::streambuf& Input() { return *std::cin.rdbuf(); }
+
+bool IsSpace(int byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
+         byte == '\r';
+}
+
+// Starts a read: false when the run has already ended or output is lost.
+// The end of input is sticky: once seen, the input is not asked again.
+bool BeginRead() {
+  if (kNaive) std::cout.flush();
+  if (std::cin.eof() || !std::cout) {
+    std::cin.setstate(std::ios::failbit);
+    return false;
+  }
+  return true;
+}
+
+// The next input byte, left unread, or EOF. Pending output is flushed first
+// whenever no input is buffered, because fetching more may wait for the user.
+int PeekByte() {
+  std::streambuf& in = Input();
+  if (!kNaive && in.in_avail() <= 0) std::cout.flush();
+  int byte = in.sgetc();
+  if (byte == std::char_traits<char>::eof()) std::cin.setstate(std::ios::eofbit);
+  return byte;
+}
+
+void TakeByte() { Input().sbumpc(); }
+
+// Skips whitespace; returns the first byte after it, left unread, or EOF.
+int SkipSpace() {
+  int byte = PeekByte();
+  while (byte != std::char_traits<char>::eof() && IsSpace(byte)) {
+    TakeByte();
+    byte = PeekByte();
+  }
+  return byte;
+}
+
+bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
+
+// Marks the read as failed when it found no input; passes `found` through.
+bool EndUnless(bool found) {
+  if (!found) std::cin.setstate(std::ios::failbit);
+  return found;
+}
+
+}  // namespace
+
+void Prepare() {
+  if (kNaive) return;
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
+}
+
+bool ReadToken(std::string& token) {
+  token.clear();
+  if (!BeginRead()) return false;
+  int byte = SkipSpace();
+  while (byte != std::char_traits<char>::eof() && !IsSpace(byte)) {
+    token.push_back(static_cast<char>(byte));
+    TakeByte();
+    byte = PeekByte();
+  }
+  return EndUnless(!token.empty());
+}
+
+bool ReadChar(char& answer) {
+  if (!BeginRead()) return false;
+  int byte = SkipSpace();
+  if (byte == std::char_traits<char>::eof()) return EndUnless(false);
+  answer = static_cast<char>(byte);
+  TakeByte();
+  return true;
+}
+
+std::optional<int> ReadChoice() {
+  if (!BeginRead()) return std::nullopt;
+  int byte = SkipSpace();
+  if (byte == std::char_traits<char>::eof()) {
+    EndUnless(false);
+    return std::nullopt;
+  }
+  bool negative = false;
+  if (byte == '+' || byte == '-') {
+    negative = byte == '-';
+    TakeByte();
+    byte = PeekByte();
+  }
+  // Accumulate towards the sign so that the least int is reachable; keep
+  // taking digits after an overflow, as a standard integer read does.
+  long long value = 0;
+  bool any_digit = false;
+  bool in_range = true;
+  constexpr long long kLeast = std::numeric_limits<int>::min();
+  constexpr long long kGreatest = std::numeric_limits<int>::max();
+  while (IsDigit(byte)) {
+    any_digit = true;
+    if (in_range) {
+      value = value * 10 + (byte - '0');
+      in_range = negative ? -value >= kLeast : value <= kGreatest;
+    }
+    TakeByte();
+    byte = PeekByte();
+  }
+  if (any_digit && in_range) return static_cast<int>(negative ? -value : value);
+  // Not a number: drop the rest of the token. If nothing is left after it,
+  // the input has run out and the read fails.
+  while (byte != std::char_traits<char>::eof() && !IsSpace(byte)) {
+    TakeByte();
+    byte = PeekByte();
+  }
+  EndUnless(byte != std::char_traits<char>::eof());
+  return std::nullopt;
+}
+
+bool RunEnded() { return std::cin.fail(); }
+
+void Write(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
+
+void WriteBlanks(std::size_t count) {
+  static constexpr std::string_view kBlanks =
+      "                                                                ";
+  for (; count > kBlanks.size(); count -= kBlanks.size()) Write(kBlanks);
+  Write(kBlanks.substr(0, count));
+}
+
+int Finish() {
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
+}  // namespace console

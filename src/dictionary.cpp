@@ -1,0 +1,168 @@
+#include "dictionary.h"
+
+#include <utility>
+#include <vector>
+
+#include "console.h"
+#include "queue.h"
+#include "walk.h"
+
+namespace {
+
+using Link = std::unique_ptr<node>;
+
+// The empty link where an entry for `key` hangs by the placement rule.
+Link& EmptyLinkFor(Link& root, const std::string& key) {
+  Link* link = &root;
+  while (*link) link = &SideFor(**link, key);
+  return *link;
+}
+
+// The link that holds the first entry on the search path whose word equals
+// `key` (the copy nearest the root), or the empty link where the search fell
+// off when the word is not stored.
+Link& LinkOfWord(Link& root, const std::string& key) {
+  Link* link = &root;
+  while (*link && (*link)->Word != key) link = &SideFor(**link, key);
+  return *link;
+}
+
+// Reads a word and its meaning, each after its prompt, and hangs a new entry
+// holding them under `root`. False when the input ended first; nothing is
+// added then.
+bool ReadAndHangPair(Link& root, std::string_view word_prompt, std::string_view meaning_prompt) {
+  std::string word;
+  std::string meaning;
+  console::Write(word_prompt);
+  if (!console::ReadToken(word)) return false;
+  console::Write(meaning_prompt);
+  if (!console::ReadToken(meaning)) return false;
+  auto pn = std::make_unique<node>();
+  pn->Word = std::move(word);
+  pn->Meaning = std::move(meaning);
+  Link& place = EmptyLinkFor(root, pn->Word);
+  place = std::move(pn);
+  return true;
+}
+
+void WriteEntry(const node& entry) {
+  console::Write(entry.Word);
+  console::Write("->");
+  console::Write(entry.Meaning);
+}
+
+// Writes an entry followed by the blank that separates the one-line listings.
+void WriteListed(const node& entry) {
+  WriteEntry(entry);
+  console::Write(" ");
+}
+
+}  // namespace
+
+node::~node() {
+  if (!ptr && !tl) return;
+  // Unhook every descendant before it is freed, so each is freed as a leaf.
+  std::vector<std::unique_ptr<node>> pending;
+  pending.push_back(std::move(ptr));
+  pending.push_back(std::move(tl));
+  while (!pending.empty()) {
+    std::unique_ptr<node> entry = std::move(pending.back());
+    pending.pop_back();
+    if (!entry) continue;
+    if (entry->ptr) pending.push_back(std::move(entry->ptr));
+    if (entry->tl) pending.push_back(std::move(entry->tl));
+  }
+}
+
+std::unique_ptr<NODE> dictionary::Create() const {
+  std::unique_ptr<NODE> pr;
+  char answer = 'n';
+  do {
+    if (!ReadAndHangPair(pr, "INSERT THE WORD: \n", "ENTER THE MEANING OF THE WORD: \n")) break;
+    console::Write("WOULD YOU LIKE TO CONTINUE(y/n) :");
+    if (!console::ReadChar(answer)) break;
+  } while (answer == 'y' || answer == 'Y');
+  return pr;
+}
+
+void dictionary::Add(std::unique_ptr<NODE>& pr) const {
+  if (!ReadAndHangPair(pr, "ENTER YOUR WORD: \n", "ENTER THE MEANING OF THE WORD:\n")) return;
+  console::Write("WORD HAS BEEN ADDED IN THE DICTIONARY \n");
+}
+
+void dictionary::Update(NODE* pr) const {
+  console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
+  std::string W;
+  if (!console::ReadToken(W)) return;
+  NODE* pPt = pr;
+  while (pPt != nullptr && pPt->Word != W) pPt = SideFor(*pPt, W).get();
+  if (pPt == nullptr) {
+    console::Write("WORD COULD NOT BE FOUND \n");
+    return;
+  }
+  console::Write("ENTER THE MEANING OF THE WORD: \n");
+  std::string meaning;
+  if (!console::ReadToken(meaning)) return;
+  pPt->Meaning = std::move(meaning);
+  console::Write("UPDATE THE MEANING OF THE WORD: \n");
+}
+
+void dictionary::Delete(std::unique_ptr<NODE>& pPt, std::string Data) const {
+  Link& found = LinkOfWord(pPt, Data);
+  if (!found) {
+    console::Write("WORD COULD NOT BE FOUND \n");
+    return;
+  }
+  // Each case below frees exactly one entry; assigning to a link frees the
+  // entry it held, after the replacement has been taken out of it.
+  if (!found->tl && !found->ptr) {
+    found.reset();
+    console::Write("NODE HAS BEEN DELETED\n");
+  } else if (!found->tl) {
+    found = std::move(found->ptr);
+    console::Write("NODE HAS BEEN DELETED \n");
+  } else if (!found->ptr) {
+    found = std::move(found->tl);
+    console::Write("NODE HAS BEEN DELETED \n");
+  } else {
+    // The successor, the least entry of the greater side, gives its word and
+    // meaning to the entry that stays; its own greater side takes its place.
+    Link* successor = &found->ptr;
+    while ((*successor)->tl) successor = &(*successor)->tl;
+    found->Word = std::move((*successor)->Word);
+    found->Meaning = std::move((*successor)->Meaning);
+    *successor = std::move((*successor)->ptr);
+    console::Write("NODE HAS BEEN DELETED \n");
+  }
+}
+
+void dictionary::DisplayIna(const NODE* pPt) const { WalkInOrder(pPt, WriteListed); }
+
+void dictionary::DisplayPre(const NODE* pPt) const { WalkPreOrder(pPt, WriteListed); }
+
+void dictionary::DisplayPos(const NODE* pPt) const { WalkPostOrder(pPt, WriteListed); }
+
+void dictionary::Display(const NODE* pr, const NODE* pPt, int lev) const {
+  WalkSymmetric<&node::ptr, &node::tl>(pPt, lev, [pr](const node& entry, int level) {
+    console::Write("\n");
+    if (&entry == pr) {
+      console::Write("ROOT->:  ");
+    } else {
+      console::WriteBlanks(7 * static_cast<std::size_t>(level));
+    }
+    WriteEntry(entry);
+  });
+}
+
+void dictionary::DisplayLev(const NODE* pPt) const {
+  if (pPt == nullptr) return;
+  Queue Obj;
+  Obj.Insert(pPt);
+  while (Obj.Itisempty() == 0) {
+    const NODE* T = Obj.Delete();
+    WriteEntry(*T);
+    console::Write("\n");
+    if (T->tl) Obj.Insert(T->tl.get());
+    if (T->ptr) Obj.Insert(T->ptr.get());
+  }
+}

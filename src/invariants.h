@@ -1,0 +1,22 @@
+// The tree's invariants, as code: used by the tests, and after every menu
+// choice in builds with assertions on.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "dictionary.h"
+
+struct TreeReport {
+  std::size_t entries = 0;  // entries reachable from the root, each counted once
+  std::string fault;        // empty when the tree is sound, else what is wrong
+  bool sound() const { return fault.empty(); }
+};
+
+// Checks that no entry is reachable twice and that the in-order sequence of
+// words is sorted under the key order.
+TreeReport InspectTree(const NODE* root);
+
+// Stops the program with a message when InspectTree finds a fault; does
+// nothing in builds with assertions off.
+void AssertTreeIsSound(const NODE* root);

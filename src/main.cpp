@@ -1,0 +1,9 @@
+// dictionary: a console dictionary of words and their meanings, kept in a
+// binary search tree for one run. See README.md for a sample session.
+#include "console.h"
+#include "menu.h"
+
+int main() {
+  console::Prepare();
+  return RunMenu();
+}

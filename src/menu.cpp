@@ -1,0 +1,65 @@
+#include "menu.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console.h"
+#include "dictionary.h"
+#include "invariants.h"
+
+namespace {
+
+constexpr std::string_view kMenu =
+    "\n\n"
+    "1.Create the dictionary \n"
+    "2.Add word \n"
+    "3.Update meaning of certain word\n"
+    "4.Delete word \n"
+    "5.Display Inorder of the dictionary \n"
+    "6.Display Preorder of the dictionary \n"
+    "7.Display Postorder of the dictionary \n"
+    "8.Display Levelorder of the dictionary \n"
+    "9.Display the structure like tree \n"
+    "\n\n Enter your Choice : \n";
+
+constexpr std::string_view kContinuePrompt = "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
+
+}  // namespace
+
+int RunMenu() {
+  std::unique_ptr<NODE> pr;  // the root of the dictionary; empty until built
+  std::string W;             // the word to remove
+  dictionary Obj;
+  char e = '1';  // the answer to the continue prompt
+  int i = 0;     // the menu choice; anything not a choice selects nothing
+
+  while (true) {
+    console::Write(kMenu);
+    i = console::ReadChoice().value_or(0);
+    if (console::RunEnded()) break;
+    switch (i) {
+      case 1: pr = Obj.Create(); break;
+      case 2: Obj.Add(pr); break;
+      case 3: Obj.Update(pr.get()); break;
+      case 4:
+        console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
+        if (console::ReadToken(W)) Obj.Delete(pr, W);
+        break;
+      case 5: Obj.DisplayIna(pr.get()); break;
+      case 6: Obj.DisplayPre(pr.get()); break;
+      case 7: Obj.DisplayPos(pr.get()); break;
+      case 8: Obj.DisplayLev(pr.get()); break;
+      case 9: Obj.Display(pr.get(), pr.get(), 1); break;
+      default: break;
+    }
+    AssertTreeIsSound(pr.get());
+    if (console::RunEnded()) break;
+    console::Write(kContinuePrompt);
+    if (!console::ReadChar(e)) break;
+    if (e != '1') return console::Finish();
+  }
+  // The input ran out: end the line in progress and stop.
+  console::Write("\n");
+  return console::Finish();
+}

@@ -1,0 +1,7 @@
+// The menu loop: the whole dialogue of one run.
+#pragma once
+
+// Shows the menu, runs the chosen operation and asks whether to go on, until
+// the user declines or the input ends. Returns the exit status: 0, or 1 when
+// standard output could not be written.
+int RunMenu();
