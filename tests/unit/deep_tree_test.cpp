@@ -1,1 +1,61 @@
+// Very deep chains: listed, drawn and released without deep recursion. This
+// binary runs with a stack of 256 KiB, far less than a walk that recursed once
+// per entry would need for these chains.
 #include <gtest/gtest.h>
+
+#include "dictionary.h"
+#include "support.h"
+
+namespace {
+
+constexpr std::size_t kLongChain = 1000000;
+constexpr std::size_t kEntryText = 9 + 2 + 1;  // "w00000123" "->" "m"
+
+// Runs `list` with standard output counted rather than kept.
+template <class List>
+CountingBuffer Counted(List list) {
+  CountingBuffer counter(64);
+  std::streambuf* saved = std::cout.rdbuf(&counter);
+  list();
+  std::cout.rdbuf(saved);
+  return counter;
+}
+
+TEST(DeepChain, ListsAMillionEntriesInEveryOrderAndReleasesThem) {
+  for (auto side : {&node::ptr, &node::tl}) {
+    auto chain = Chain(kLongChain, side);
+    dictionary Obj;
+    const bool ascending = side == &node::ptr;
+    CountingBuffer in = Counted([&] { Obj.DisplayIna(chain.get()); });
+    CountingBuffer pre = Counted([&] { Obj.DisplayPre(chain.get()); });
+    CountingBuffer post = Counted([&] { Obj.DisplayPos(chain.get()); });
+    CountingBuffer lev = Counted([&] { Obj.DisplayLev(chain.get()); });
+    for (const CountingBuffer* listing : {&in, &pre, &post, &lev})
+      EXPECT_EQ(listing->count(), kLongChain * (kEntryText + 1));
+    EXPECT_EQ(in.head().substr(0, 24), "w00000000->m w00000001->");
+    EXPECT_EQ(pre.head().substr(0, 12), ascending ? "w00000000->m" : "w00999999->m");
+    EXPECT_EQ(post.head().substr(0, 12), ascending ? "w00999999->m" : "w00000000->m");
+    chain.reset();  // must not recurse once per entry
+  }
+}
+
+TEST(DeepChain, DrawsTenThousandEntries) {
+  constexpr std::size_t kLength = 10000;
+  for (auto side : {&node::ptr, &node::tl}) {
+    auto chain = Chain(kLength, side);
+    CountingBuffer drawing = Counted([&] { dictionary().Display(chain.get(), chain.get(), 1); });
+    // Each entry is a line break, its label or indent, and its text; the
+    // entry at depth d (d >= 1) is indented by 7 * (d + 1) blanks.
+    std::size_t expected = kLength * (1 + kEntryText) + 9;
+    for (std::size_t depth = 1; depth < kLength; ++depth) expected += 7 * (depth + 1);
+    EXPECT_EQ(drawing.count(), expected);
+    // The greater side is on top: an ascending chain starts with its last
+    // entry, most indented; a descending one with the root.
+    std::string first_line = side == &node::ptr
+        ? "\n" + std::string(7 * kLength, ' ').substr(0, 63)
+        : "\nROOT->:  w00009999->m\n              w00009998->m";
+    EXPECT_EQ(drawing.head().substr(0, first_line.size()), first_line);
+  }
+}
+
+}  // namespace

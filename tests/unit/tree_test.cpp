@@ -1,1 +1,138 @@
+// Building the tree: the key order, where entries hang, Create and Add.
 #include <gtest/gtest.h>
+
+#include "console.h"
+#include "dictionary.h"
+#include "invariants.h"
+#include "support.h"
+
+namespace {
+
+struct OrderCase {
+  std::string less;
+  std::string greater;
+};
+
+TEST(KeyOrder, ComparesBytesAsUnsignedValues) {
+  const OrderCase cases[] = {
+      {"Zebra", "apple"},                // every upper-case letter before every lower-case one
+      {"Apple", "apple"},
+      {"car", "card"},                   // a prefix before its extensions
+      {"", "a"},
+      {std::string("a\0b", 3), "ab"},    // a NUL byte is an ordinary, least byte
+      {"z", "\xc3\xa9"},                 // bytes above 127 after every ASCII byte
+      {"\x7f", "\x80"},
+      {"\xc3\xa9", "\xff"},              // invalid UTF-8 is just bytes
+  };
+  for (const OrderCase& c : cases) {
+    EXPECT_TRUE(KeyLess(c.less, c.greater)) << c.less << " < " << c.greater;
+    EXPECT_FALSE(KeyLess(c.greater, c.less)) << c.greater << " < " << c.less;
+  }
+  EXPECT_FALSE(KeyLess("same", "same"));
+}
+
+TEST(Placement, AscendingWordsChainAlongTheGreaterSide) {
+  auto root = TreeOf({"a", "b", "c", "d"});
+  const node* at = root.get();
+  for (const char* word : {"a", "b", "c", "d"}) {
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->Word, word);
+    EXPECT_EQ(at->tl, nullptr);
+    at = at->ptr.get();
+  }
+  EXPECT_EQ(at, nullptr);
+}
+
+TEST(Placement, DescendingWordsChainAlongTheLesserSide) {
+  auto root = TreeOf({"d", "c", "b", "a"});
+  const node* at = root.get();
+  for (const char* word : {"d", "c", "b", "a"}) {
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->Word, word);
+    EXPECT_EQ(at->ptr, nullptr);
+    at = at->tl.get();
+  }
+}
+
+TEST(Placement, MixedOrderGivesTheExpectedShape) {
+  auto root = TreeOf({"m", "c", "t", "a", "e", "w", "p"});
+  EXPECT_EQ(root->Word, "m");
+  EXPECT_EQ(root->tl->Word, "c");
+  EXPECT_EQ(root->ptr->Word, "t");
+  EXPECT_EQ(root->tl->tl->Word, "a");
+  EXPECT_EQ(root->tl->ptr->Word, "e");
+  EXPECT_EQ(root->ptr->tl->Word, "p");
+  EXPECT_EQ(root->ptr->ptr->Word, "w");
+}
+
+TEST(Placement, RepeatedWordGoesIntoTheLesserSideOfItsEarlierCopy) {
+  auto root = TreeOf({"m", "c", "m", "x"});
+  node& earlier = *root;
+  ASSERT_EQ(earlier.tl->Word, "c");
+  ASSERT_NE(earlier.tl->ptr, nullptr);  // the later m: greater than c, so right of it
+  EXPECT_EQ(earlier.tl->ptr->Word, "m");
+  EXPECT_EQ(earlier.ptr->Word, "x");
+  EXPECT_EQ(InspectTree(root.get()).entries, 4u);
+}
+
+TEST(Create, BuildsWhileTheAnswerIsYOrUpperY) {
+  ScriptedConsole console("m M y c C Y t T n rest");
+  auto root = dictionary().Create();
+  EXPECT_EQ(InOrderWords(root.get()), (std::vector<std::string>{"c", "m", "t"}));
+  EXPECT_EQ(root->Word, "m");
+  EXPECT_EQ(console.Unread(), " rest");
+  EXPECT_EQ(console.TakePrinted(),
+            "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
+            "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
+            "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :");
+}
+
+TEST(Create, KeepsOnlyCompletePairsWhenTheInputEnds) {
+  const struct {
+    const char* typed;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"", {}},
+      {"m", {}},
+      {"m M", {"m"}},
+      {"m M y", {"m"}},
+      {"m M y c", {"m"}},
+      {"m M y c C", {"c", "m"}},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console(c.typed);
+    auto root = dictionary().Create();
+    EXPECT_EQ(InOrderWords(root.get()), c.kept) << '"' << c.typed << '"';
+    EXPECT_TRUE(console::RunEnded()) << '"' << c.typed << '"';
+  }
+}
+
+TEST(Add, OnAnEmptyDictionaryTheEntryBecomesTheRoot) {
+  ScriptedConsole console("solo S");
+  std::unique_ptr<node> root;
+  dictionary().Add(root);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Word, "solo");
+  EXPECT_EQ(root->Meaning, "S");
+  EXPECT_EQ(console.TakePrinted(),
+            "ENTER YOUR WORD: \nENTER THE MEANING OF THE WORD:\nWORD HAS BEEN ADDED IN THE DICTIONARY \n");
+}
+
+TEST(Add, LeavesTheRootAndHangsTheEntryByTheRule) {
+  auto root = TreeOf({"m", "c"});
+  const node* old_root = root.get();
+  ScriptedConsole console("d D");
+  dictionary().Add(root);
+  EXPECT_EQ(root.get(), old_root);
+  EXPECT_EQ(root->tl->ptr->Word, "d");
+}
+
+TEST(Add, AddsNothingWhenTheInputEndsBeforeTheMeaning) {
+  auto root = TreeOf({"m"});
+  ScriptedConsole console("lonely");
+  dictionary().Add(root);
+  EXPECT_EQ(InspectTree(root.get()).entries, 1u);
+  EXPECT_EQ(console.TakePrinted(), "ENTER YOUR WORD: \nENTER THE MEANING OF THE WORD:\n");
+}
+
+}  // namespace
