@@ -34,14 +34,14 @@ bool BeginRead() {
 
 // The next input byte, left unread, or EOF. Pending output is flushed first
 // whenever no input is buffered, because fetching more may wait for the user.
+// The byte is fetched through the stream rather than its buffer: the stream
+// turns a read error into a failed state (RunEnded) where the buffer throws.
 int PeekByte() {
-  std::streambuf& in = Input();
-  if (!kNaive && in.in_avail() <= 0) std::cout.flush();
-  int byte = in.sgetc();
-  if (byte == std::char_traits<char>::eof()) std::cin.setstate(std::ios::eofbit);
-  return byte;
+  if (!kNaive && Input().in_avail() <= 0) std::cout.flush();
+  return std::cin.peek();
 }
 
+// Takes the byte PeekByte has just seen; it is buffered, so this cannot fail.
 void TakeByte() { Input().sbumpc(); }
 
 // Skips whitespace; returns the first byte after it, left unread, or EOF.
@@ -144,7 +144,7 @@ void WriteBlanks(std::size_t count) {
 
 int Finish() {
   std::cout.flush();
-  return std::cout ? 0 : 1;
+  return std::cout && !std::cin.bad() ? 0 : 1;
 }
 
 }  // namespace console

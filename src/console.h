@@ -6,8 +6,9 @@
 // while a piped session is read and written in large blocks.
 //
 // A read that finds no input left fails, and so does every read after it; the
-// same happens once standard output can no longer be written, since the
-// dialogue is then lost. RunEnded() tells the caller that the run must end.
+// same happens when standard input cannot be read, and once standard output
+// can no longer be written, since the dialogue is then lost. RunEnded() tells
+// the caller that the run must end.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +41,7 @@ void Write(std::string_view text);
 void WriteBlanks(std::size_t count);
 
 // Flushes everything written; returns the exit status for the run: 0, or 1
-// when standard output could not be written.
+// when standard input could not be read or standard output written.
 int Finish();
 
 }  // namespace console

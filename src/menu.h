@@ -3,5 +3,5 @@
 
 // Shows the menu, runs the chosen operation and asks whether to go on, until
 // the user declines or the input ends. Returns the exit status: 0, or 1 when
-// standard output could not be written.
+// standard input could not be read or standard output written.
 int RunMenu();

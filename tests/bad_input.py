@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Awkward input on standard input and awkward standard output, each with
+what it must get. Small cases are checked byte for byte against the
+reference model of the dialogue; large ones against output built here.
+
+usage: bad_input.py PROGRAM
+"""
+import os
+import random
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
+import dialogue  # noqa: E402
+from dialogue import MENU, CONTINUE  # noqa: E402
+
+CREATE_PAIR = (b"INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \n"
+               b"WOULD YOU LIKE TO CONTINUE(y/n) :")
+LIST_ALL = b"\n1\n5\n1\n6\n1\n7\n1\n8\n1\n9\n2\n"
+
+# Sessions whose printed bytes the model gives.
+MODELLED = {
+    "one-byte words and meanings": b"1\na b y c d Y e f n" + LIST_ALL,
+    "NUL bytes in words and meanings": b"1\nn\x00ul z\x00 y \x00 \x00\x00 y n\x00 x n" + LIST_ALL,
+    "bytes above 127 and invalid UTF-8": b"1\n\xc3\xa9t\xc3\xa9 summer y \xff\xfe bad y \x80 lone y caf\xe9 latin1 n"
+                                         + b"\n1\n4\n\xff\xfe\n1\n3\n\x80 new" + LIST_ALL,
+    "Windows line ends": b"1\r\nm\r\nM\r\ny\r\nc\r\nC\r\nn\r\n1\r\n3\r\nc\r\nCC\r\n1\r\n4\r\nm\r\n1\r\n5\r\n2\r\n",
+    "runs of blanks, tabs and line breaks": b"  \t\n\n1 \t \n m\t\t\tM \n\n\n y \v\f c  C  n" + b"   \n\t1\n  5 \n\n1 2",
+    "choice +5": b"1 m M n 1 +5 2",
+    "choice 007": b"1 m M n 1 007 2",
+    "choice -0": b"-0 1 5 2",
+    "choice 5abc": b"1 m M n 1 5abc",
+    "choice 99999999999": b"99999999999 1 2 w m 1 5 2",
+    "choice --1": b"--1 1 5 2",
+    "choice -2147483648 and 2147483648": b"-2147483648 1 2147483648 1 2",
+    "a lone sign as the last thing typed": b"1 m M n 1 -",
+    "a continue answer that is a NUL byte": b"0 \x00 1",
+    "an empty input": b"",
+    "only whitespace": b" \n\t\r\n ",
+}
+
+
+def run(program, typed, **options):
+    return subprocess.run([program], input=typed, capture_output=True, timeout=300, **options)
+
+
+def expect(condition, what):
+    if not condition:
+        raise AssertionError(what)
+
+
+def modelled(program, typed):
+    expected, status = dialogue.run(typed)
+    got = run(program, typed)
+    expect(got.returncode == status, f"status {got.returncode}")
+    expect(got.stdout == expected, f"printed {got.stdout[-200:]!r}, expected {expected[-200:]!r}")
+
+
+def huge_word_and_meaning(program):
+    word = b"W" * (10 << 20)
+    # random bytes, folded onto sixteen that are not whitespace
+    meaning = random.Random(1).randbytes(10 << 20).translate(bytes(b"abcdefgh\x80\xff\x00ABCDE"[n % 16] for n in range(256)))
+    got = run(program, b"1\n" + word + b" " + meaning + b"\nn\n1\n5\n2\n")
+    expect(got.returncode == 0, f"status {got.returncode}")
+    expect(got.stdout == MENU + CREATE_PAIR + CONTINUE + MENU + word + b"->" + meaning + b" " + CONTINUE,
+           "listing of the 10 MB pair differs")
+
+
+def million_pairs(program):
+    count = 1000000
+    words = [b"w%07d" % n for n in range(count)]
+    random.Random(2).shuffle(words)
+    typed = b"1\n" + b"".join(w + b" m" + w[1:] + b" y\n" for w in words[:-1]) + words[-1] + b" m" + words[-1][1:] + b" n\n1\n5\n2\n"
+    got = run(program, typed)
+    expect(got.returncode == 0, f"status {got.returncode}")
+    listing = b"".join(w + b"->m" + w[1:] + b" " for w in sorted(words))
+    expect(got.stdout == MENU + CREATE_PAIR * count + CONTINUE + MENU + listing + CONTINUE,
+           "the session of a million pairs printed something else")
+
+
+def endless_input_into(program, redirect):
+    """Types choices forever into the program, its standard output redirected
+    by the shell words `redirect`; the program must notice and end."""
+    child = subprocess.Popen(["sh", "-c", f'exec "$0" {redirect}', program],
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def type_forever():
+        try:
+            while True:
+                child.stdin.write(b"0\n1\n" * 4096)
+        except (BrokenPipeError, ValueError, OSError):
+            pass
+
+    threading.Thread(target=type_forever, daemon=True).start()
+    try:
+        status = child.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        raise AssertionError("did not end")
+    return status
+
+
+def output_closed(program):
+    status = endless_input_into(program, ">&-")
+    expect(status == 1, f"status {status}, expected 1")
+
+
+def output_full(program):
+    if not os.path.exists("/dev/full"):
+        return
+    status = endless_input_into(program, ">/dev/full")
+    expect(status == 1, f"status {status}, expected 1")
+
+
+def output_reader_gone(program):
+    # Standard output is a pipe whose reader has left: the default action of
+    # the signal this raises ends the program.
+    endless_input_into(program, "| true")
+
+
+def unreadable_input(program, redirect):
+    """Standard input that cannot be read ends the run like the end of input,
+    with status 1 for the failure."""
+    got = subprocess.run(["sh", "-c", f'exec "$0" {redirect}', program], capture_output=True, timeout=60)
+    expect(got.returncode == 1, f"status {got.returncode}, {got.stderr[-300:]!r}")
+    expect(got.stdout == MENU + b"\n", f"printed {got.stdout!r}")
+
+
+CHECKS = {
+    "a 10 MB word with a 10 MB meaning": huge_word_and_meaning,
+    "a session of 1,000,000 pairs": million_pairs,
+    "standard output closed": output_closed,
+    "standard output full": output_full,
+    "standard output a pipe nobody reads": output_reader_gone,
+    "standard input closed": lambda program: unreadable_input(program, "<&-"),
+    "standard input a folder": lambda program: unreadable_input(program, "</"),
+}
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    faults = 0
+    cases = [(name, lambda t=typed: modelled(program, t)) for name, typed in MODELLED.items()]
+    cases += [(name, lambda c=check: c(program)) for name, check in CHECKS.items()]
+    for name, case in cases:
+        started = time.monotonic()
+        try:
+            case()
+            print(f"ok    {name} ({time.monotonic() - started:.1f} s)")
+        except (AssertionError, subprocess.TimeoutExpired) as fault:
+            faults += 1
+            print(f"FAULT {name}: {fault}")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Random sessions that mix every menu choice, typed into the program and
+compared byte for byte with the reference model of the dialogue.
+
+usage: random_sessions.py PROGRAM [SESSIONS]
+"""
+import os
+import random
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
+import dialogue  # noqa: E402
+
+WORDS = [b"a", b"b", b"c", b"d", b"e", b"m", b"t", b"Apple", b"apple", b"car", b"card",
+         b"\xc3\xa9", b"\xff"]
+BLANKS = [b" ", b"\n", b"\t", b"\r\n", b"  \n "]
+
+
+def word(rng):
+    return rng.choice(WORDS)
+
+
+def session(rng):
+    parts = []
+
+    def say(*tokens):
+        for token in tokens:
+            parts.append(token)
+            parts.append(rng.choice(BLANKS))
+
+    for _ in range(rng.randint(1, 25)):
+        choice = rng.choice([1, 2, 2, 2, 3, 4, 4, 4, 5, 6, 7, 8, 9, 0, 11, -1])
+        say(str(choice).encode())
+        if choice == 1:
+            for n in range(rng.randint(1, 8), 0, -1):
+                say(word(rng), b"M" + str(n).encode(), rng.choice([b"y", b"Y"]) if n > 1 else b"n")
+        elif choice == 2:
+            say(word(rng), b"m" + str(rng.randint(0, 99)).encode())
+        elif choice == 3:
+            say(word(rng), b"u" + str(rng.randint(0, 99)).encode())
+        elif choice == 4:
+            say(word(rng))
+        say(b"1")
+    if rng.random() < 0.7:
+        say(b"2")
+    data = b"".join(parts)
+    if rng.random() < 0.3:
+        data = data[:rng.randint(0, len(data))]  # the input may end anywhere
+    return data
+
+
+def main():
+    program = sys.argv[1]
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 400
+    rng = random.Random(20261222)
+    for n in range(count):
+        typed = session(rng)
+        expected, status = dialogue.run(typed)
+        got = subprocess.run([program], input=typed, capture_output=True, timeout=30)
+        if got.returncode != status or got.stdout != expected:
+            print(f"session {n} differs; typed: {typed!r}")
+            for at, (x, y) in enumerate(zip(expected, got.stdout)):
+                if x != y:
+                    break
+            else:
+                at = min(len(expected), len(got.stdout))
+            print(f"first difference at byte {at}: expected {expected[at:at + 80]!r}, "
+                  f"printed {got.stdout[at:at + 80]!r}; status {got.returncode}")
+            return 1
+    print(f"{count} sessions match")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
