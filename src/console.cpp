@@ -25,7 +25,7 @@ bool IsSpace(int byte) {
 // The end of input is sticky: once seen, the input is not asked again.
 bool BeginRead() {
   if (kNaive) std::cout.flush();
-  if (std::cin.eof() || !std::cout) {
+  if (!std::cin.good() || !std::cout) {
     std::cin.setstate(std::ios::failbit);
     return false;
   }
@@ -37,20 +37,30 @@ bool BeginRead() {
 // The byte is fetched through the stream rather than its buffer: the stream
 // turns a read error into a failed state (RunEnded) where the buffer throws.
 int PeekByte() {
-  if (!kNaive && Input().in_avail() <= 0) std::cout.flush();
+  if constexpr (kNaive) {
+    // Synchronised, the buffer reads through C stdio, which reports a read
+    // error as the end of input and never throws.
+    int byte = Input().sgetc();
+    if (byte == std::char_traits<char>::eof()) std::cin.setstate(std::ios::eofbit);
+    return byte;
+  }
+  if (Input().in_avail() <= 0) std::cout.flush();
   return std::cin.peek();
 }
 
 // Takes the byte PeekByte has just seen; it is buffered, so this cannot fail.
 void TakeByte() { Input().sbumpc(); }
 
+// Takes the byte just seen and peeks at the one after it.
+int NextByte() {
+  TakeByte();
+  return PeekByte();
+}
+
 // Skips whitespace; returns the first byte after it, left unread, or EOF.
 int SkipSpace() {
   int byte = PeekByte();
-  while (byte != std::char_traits<char>::eof() && IsSpace(byte)) {
-    TakeByte();
-    byte = PeekByte();
-  }
+  while (byte != std::char_traits<char>::eof() && IsSpace(byte)) byte = NextByte();
   return byte;
 }
 
@@ -76,8 +86,7 @@ bool ReadToken(std::string& token) {
   int byte = SkipSpace();
   while (byte != std::char_traits<char>::eof() && !IsSpace(byte)) {
     token.push_back(static_cast<char>(byte));
-    TakeByte();
-    byte = PeekByte();
+    byte = NextByte();
   }
   return EndUnless(!token.empty());
 }
@@ -101,8 +110,7 @@ std::optional<int> ReadChoice() {
   bool negative = false;
   if (byte == '+' || byte == '-') {
     negative = byte == '-';
-    TakeByte();
-    byte = PeekByte();
+    byte = NextByte();
   }
   // Accumulate towards the sign so that the least int is reachable; keep
   // taking digits after an overflow, as a standard integer read does.
@@ -117,16 +125,12 @@ std::optional<int> ReadChoice() {
       value = value * 10 + (byte - '0');
       in_range = negative ? -value >= kLeast : value <= kGreatest;
     }
-    TakeByte();
-    byte = PeekByte();
+    byte = NextByte();
   }
   if (any_digit && in_range) return static_cast<int>(negative ? -value : value);
   // Not a number: drop the rest of the token. If nothing is left after it,
   // the input has run out and the read fails.
-  while (byte != std::char_traits<char>::eof() && !IsSpace(byte)) {
-    TakeByte();
-    byte = PeekByte();
-  }
+  while (byte != std::char_traits<char>::eof() && !IsSpace(byte)) byte = NextByte();
   EndUnless(byte != std::char_traits<char>::eof());
   return std::nullopt;
 }

@@ -18,6 +18,13 @@ Link& EmptyLinkFor(Link& root, const std::string& key) {
   return *link;
 }
 
+// The first entry on the search path whose word equals `key` (the copy
+// nearest the root), or null when the word is not stored.
+NODE* FindWord(NODE* pPt, const std::string& key) {
+  while (pPt != nullptr && pPt->Word != key) pPt = SideFor(*pPt, key).get();
+  return pPt;
+}
+
 // The link that holds the first entry on the search path whose word equals
 // `key` (the copy nearest the root), or the empty link where the search fell
 // off when the word is not stored.
@@ -94,8 +101,7 @@ void dictionary::Update(NODE* pr) const {
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
   std::string W;
   if (!console::ReadToken(W)) return;
-  NODE* pPt = pr;
-  while (pPt != nullptr && pPt->Word != W) pPt = SideFor(*pPt, W).get();
+  NODE* pPt = FindWord(pr, W);
   if (pPt == nullptr) {
     console::Write("WORD COULD NOT BE FOUND \n");
     return;
