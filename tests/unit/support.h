@@ -12,12 +12,15 @@
 #include "dictionary.h"
 #include "walk.h"
 
-// For its lifetime, standard input reads `typed` and standard output is
-// collected; both streams start with a clean state and are restored after.
+// For its lifetime, standard input reads `typed` and standard output goes to
+// `output`, or is collected when that is null; both streams start with a
+// clean state and are restored after.
 class ScriptedConsole {
  public:
-  explicit ScriptedConsole(const std::string& typed = "")
-      : input_(typed), saved_in_(std::cin.rdbuf(&input_)), saved_out_(std::cout.rdbuf(&output_)) {
+  explicit ScriptedConsole(const std::string& typed = "", std::streambuf* output = nullptr)
+      : input_(typed),
+        saved_in_(std::cin.rdbuf(&input_)),
+        saved_out_(std::cout.rdbuf(output != nullptr ? output : &output_)) {
     std::cin.clear();
     std::cout.clear();
   }
@@ -51,13 +54,14 @@ class ScriptedConsole {
   std::streambuf* saved_out_;
 };
 
-// A stream buffer that only counts the bytes written to it and keeps the
-// first `keep` of them.
+// A stream buffer that only counts the bytes written to it, keeping the first
+// `keep` of them and (at least) the last `keep`.
 class CountingBuffer : public std::streambuf {
  public:
   explicit CountingBuffer(std::size_t keep = 0) : keep_(keep) {}
   std::size_t count() const { return count_; }
   const std::string& head() const { return head_; }
+  std::string tail() const { return tail_.substr(tail_.size() - std::min(tail_.size(), keep_)); }
 
  protected:
   int_type overflow(int_type byte) override {
@@ -70,6 +74,9 @@ class CountingBuffer : public std::streambuf {
   std::streamsize xsputn(const char* text, std::streamsize size) override {
     auto n = static_cast<std::size_t>(size);
     if (head_.size() < keep_) head_.append(text, std::min(n, keep_ - head_.size()));
+    const std::size_t tail_part = std::min(n, keep_);
+    tail_.append(text + n - tail_part, tail_part);
+    if (tail_.size() > 4 * keep_) tail_.erase(0, tail_.size() - keep_);
     count_ += n;
     return size;
   }
@@ -78,6 +85,7 @@ class CountingBuffer : public std::streambuf {
   std::size_t keep_;
   std::size_t count_ = 0;
   std::string head_;
+  std::string tail_;
 };
 
 // Hangs a new entry holding `word` and `meaning` by the placement rule,
