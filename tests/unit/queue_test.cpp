@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "allocations.h"
 #include "dictionary.h"
 #include "queue.h"
 #include "support.h"
@@ -75,6 +76,18 @@ TEST(DisplayLev, ListsEveryEntryWhateverTheSize) {
     std::string listed = LevelOrder(root.get());
     EXPECT_EQ(static_cast<std::size_t>(std::count(listed.begin(), listed.end(), '\n')), size);
     EXPECT_EQ(listed, ByDepth(root.get())) << size << " entries";
+  }
+}
+
+TEST(DisplayLev, AllocatesNothingUpToThirtyEntries) {
+  for (std::size_t size : {1u, 29u, 30u}) {
+    auto root = RandomTree(size, 3);
+    CountingBuffer discard;
+    ScriptedConsole console("", &discard);
+    const std::size_t before = AllocationsSoFar();
+    dictionary().DisplayLev(root.get());
+    EXPECT_EQ(AllocationsSoFar() - before, 0u) << size << " entries";
+    EXPECT_EQ(discard.count(), ByDepth(root.get()).size());
   }
 }
 

@@ -1,6 +1,7 @@
 // Building the tree: the key order, where entries hang, Create and Add.
 #include <gtest/gtest.h>
 
+#include "allocations.h"
 #include "console.h"
 #include "dictionary.h"
 #include "invariants.h"
@@ -104,6 +105,16 @@ TEST(Create, KeepsOnlyCompletePairsWhenTheInputEnds) {
     auto root = dictionary().Create();
     EXPECT_EQ(InOrderWords(root.get()), c.kept) << '"' << c.typed << '"';
     EXPECT_TRUE(console::RunEnded()) << '"' << c.typed << '"';
+  }
+}
+
+TEST(Create, AllocatesNoEntryOnceTheInputHasEnded) {
+  for (const char* typed : {"", "m", "m M y", "m M y c", "m M y c C"}) {
+    const std::size_t pairs = std::string(typed).size() / 4;  // each complete pair is 4 bytes
+    ScriptedConsole console(typed);
+    const std::size_t before = AllocationsOfSize(sizeof(node));
+    auto root = dictionary().Create();
+    EXPECT_EQ(AllocationsOfSize(sizeof(node)) - before, pairs) << '"' << typed << '"';
   }
 }
 
