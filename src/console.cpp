@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <iostream>
 #include <limits>
 
@@ -15,6 +16,33 @@ constexpr bool kNaive = false;
 #endif
 
 std::streambuf& Input() { return *std::cin.rdbuf(); }
+
+// Standard input in blocks: sits in front of the stream's file buffer and
+// copies out whatever that buffer holds, one block at a time. What matters is
+// that its in_avail() counts only bytes already here, never bytes the
+// operating system merely has ready (as a file buffer's does), so PeekByte
+// can take those bytes straight from it, and goes through the stream, where
+// a read error cannot escape, only to fetch the next block.
+class InputBlocks : public std::streambuf {
+ public:
+  explicit InputBlocks(std::streambuf* source) : source_(source) {}
+
+ protected:
+  int_type underflow() override {
+    // Fetching may wait for the operating system; a read error throws here
+    // and is caught by the stream operation that called for the byte.
+    if (source_->sgetc() == traits_type::eof()) return traits_type::eof();
+    // The source now holds at least one byte: take what it holds.
+    std::streamsize held = std::min<std::streamsize>(source_->in_avail(), sizeof block_);
+    std::streamsize taken = source_->sgetn(block_, held);
+    setg(block_, block_, block_ + taken);
+    return traits_type::to_int_type(block_[0]);
+  }
+
+ private:
+  std::streambuf* source_;
+  char block_[1 << 16];  // more than a file buffer holds at once
+};
 
 bool IsSpace(int byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
@@ -32,10 +60,13 @@ bool BeginRead() {
   return true;
 }
 
-// The next input byte, left unread, or EOF. Pending output is flushed first
-// whenever no input is buffered, because fetching more may wait for the user.
-// The byte is fetched through the stream rather than its buffer: the stream
-// turns a read error into a failed state (RunEnded) where the buffer throws.
+// The next input byte, left unread, or EOF. A byte already buffered is taken
+// straight from the buffer. Otherwise pending output is flushed first, since
+// fetching more may wait for the user, and the fetch goes through the stream,
+// which turns a read error into a failed state (RunEnded) where the buffer
+// would throw. Relies on in_avail() counting buffered bytes only: true of
+// InputBlocks, which Prepare puts in front of standard input, and of string
+// buffers.
 int PeekByte() {
   if constexpr (kNaive) {
     // Synchronised, the buffer reads through C stdio, which reports a read
@@ -44,7 +75,9 @@ int PeekByte() {
     if (byte == std::char_traits<char>::eof()) std::cin.setstate(std::ios::eofbit);
     return byte;
   }
-  if (Input().in_avail() <= 0) std::cout.flush();
+  std::streambuf& in = Input();
+  if (in.in_avail() > 0) return in.sgetc();
+  std::cout.flush();
   return std::cin.peek();
 }
 
@@ -74,10 +107,13 @@ bool EndUnless(bool found) {
 
 }  // namespace
 
+// Also puts InputBlocks in front of standard input (see PeekByte).
 void Prepare() {
   if (kNaive) return;
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
+  static InputBlocks blocks(std::cin.rdbuf());
+  std::cin.rdbuf(&blocks);
 }
 
 bool ReadToken(std::string& token) {
@@ -137,7 +173,14 @@ std::optional<int> ReadChoice() {
 
 bool RunEnded() { return std::cin.fail(); }
 
-void Write(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
+// Straight into the output buffer: the stream's own write would check its
+// state on every call, and the program writes in many small pieces. A buffer
+// that takes less than it is given marks the stream failed, as the stream
+// would.
+void Write(std::string_view text) {
+  const auto size = static_cast<std::streamsize>(text.size());
+  if (std::cout.rdbuf()->sputn(text.data(), size) != size) std::cout.setstate(std::ios::badbit);
+}
 
 void WriteBlanks(std::size_t count) {
   static constexpr std::string_view kBlanks =

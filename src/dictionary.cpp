@@ -36,7 +36,8 @@ Link& LinkOfWord(Link& root, const std::string& key) {
 
 // Reads a word and its meaning, each after its prompt, and hangs a new entry
 // holding them under `root`. False when the input ended first; nothing is
-// added then.
+// added then. The entry is allocated only once the pair is complete, so input
+// that ends mid-pair allocates nothing.
 bool ReadAndHangPair(Link& root, std::string_view word_prompt, std::string_view meaning_prompt) {
   std::string word;
   std::string meaning;

@@ -8,6 +8,8 @@
 // on the heap, so a chain of any length is handled without deep recursion.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -26,9 +28,17 @@ struct node {
 using NODE = node;
 
 // The key order: byte-wise, bytes as unsigned values, a prefix before its
-// extensions; so "Zebra" < "apple" and "car" < "card".
+// extensions; so "Zebra" < "apple" and "car" < "card". Compared inline rather
+// than through a library call: it runs at every level of every walk down the
+// tree, and words usually differ within their first bytes.
 inline bool KeyLess(const std::string& left, const std::string& right) {
-  return left.compare(right) < 0;
+  const std::size_t common = std::min(left.size(), right.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto l = static_cast<unsigned char>(left[i]);
+    const auto r = static_cast<unsigned char>(right[i]);
+    if (l != r) return l < r;
+  }
+  return left.size() < right.size();
 }
 
 // The placement rule: the link to follow from `entry` towards `key`: the
