@@ -32,26 +32,25 @@ TEST(KeyOrder, ComparesBytesAsUnsignedValues) {
   EXPECT_FALSE(KeyLess("same", "same"));
 }
 
-TEST(Placement, AscendingWordsChainAlongTheGreaterSide) {
-  auto root = TreeOf({"a", "b", "c", "d"});
-  const node* at = root.get();
-  for (const char* word : {"a", "b", "c", "d"}) {
-    ASSERT_NE(at, nullptr);
-    EXPECT_EQ(at->Word, word);
-    EXPECT_EQ(at->tl, nullptr);
-    at = at->ptr.get();
-  }
-  EXPECT_EQ(at, nullptr);
-}
-
-TEST(Placement, DescendingWordsChainAlongTheLesserSide) {
-  auto root = TreeOf({"d", "c", "b", "a"});
-  const node* at = root.get();
-  for (const char* word : {"d", "c", "b", "a"}) {
-    ASSERT_NE(at, nullptr);
-    EXPECT_EQ(at->Word, word);
-    EXPECT_EQ(at->ptr, nullptr);
-    at = at->tl.get();
+TEST(Placement, SortedWordsChainAlongOneSide) {
+  const struct {
+    std::vector<std::string> words;
+    std::unique_ptr<node> node::*along;  // the link from each entry to the next
+    std::unique_ptr<node> node::*empty;  // the link that stays empty
+  } cases[] = {
+      {{"a", "b", "c", "d"}, &node::ptr, &node::tl},  // ascending: the greater side
+      {{"d", "c", "b", "a"}, &node::tl, &node::ptr},  // descending: the lesser-or-equal side
+  };
+  for (const auto& c : cases) {
+    auto root = TreeOf(c.words);
+    const node* at = root.get();
+    for (const std::string& word : c.words) {
+      ASSERT_NE(at, nullptr);
+      EXPECT_EQ(at->Word, word);
+      EXPECT_EQ(at->*c.empty, nullptr);
+      at = (at->*c.along).get();
+    }
+    EXPECT_EQ(at, nullptr);
   }
 }
 
