@@ -1,9 +1,10 @@
 // The console: every byte the program reads from standard input or writes to
 // standard output goes through here.
 //
-// Output is buffered and flushed whenever a read is about to wait for the
-// operating system, so a person at a terminal sees each prompt before typing,
-// while a piped session is read and written in large blocks.
+// Output is buffered and flushed whenever a read needs more input than is
+// buffered, that is before the program may wait for the operating system, so
+// a person at a terminal sees each prompt before typing, while a piped session
+// is read and written in large blocks.
 //
 // A read that finds no input left fails, and so does every read after it; the
 // same happens when standard input cannot be read, and once standard output
