@@ -11,13 +11,6 @@ namespace {
 
 using Link = std::unique_ptr<node>;
 
-// The empty link where an entry for `key` hangs by the placement rule.
-Link& EmptyLinkFor(Link& root, const std::string& key) {
-  Link* link = &root;
-  while (*link) link = &SideFor(**link, key);
-  return *link;
-}
-
 // The first entry on the search path whose word equals `key` (the copy
 // nearest the root), or null when the word is not stored.
 NODE* FindWord(NODE* pPt, const std::string& key) {
@@ -66,21 +59,6 @@ void WriteListed(const node& entry) {
 }
 
 }  // namespace
-
-node::~node() {
-  if (!ptr && !tl) return;
-  // Unhook every descendant before it is freed, so each is freed as a leaf.
-  std::vector<std::unique_ptr<node>> pending;
-  pending.push_back(std::move(ptr));
-  pending.push_back(std::move(tl));
-  while (!pending.empty()) {
-    std::unique_ptr<node> entry = std::move(pending.back());
-    pending.pop_back();
-    if (!entry) continue;
-    if (entry->ptr) pending.push_back(std::move(entry->ptr));
-    if (entry->tl) pending.push_back(std::move(entry->tl));
-  }
-}
 
 std::unique_ptr<NODE> dictionary::Create() const {
   std::unique_ptr<NODE> pr;

@@ -1,52 +1,18 @@
-// The word tree: the entry record, the key order and every dictionary operation.
+// The dictionary operations behind the menu: building, changing and listing
+// the word tree.
 //
 // The dictionary is an unbalanced binary search tree keyed by the word. Nothing
 // rebalances it, so its shape follows the order in which words were typed; a
 // run of sorted words makes a chain, and every operation that walks down the
-// tree then costs time proportional to the chain's length. Operations that walk
-// the whole tree (the listings, the drawing, releasing it) keep their own stack
-// on the heap, so a chain of any length is handled without deep recursion.
+// tree then costs time proportional to the chain's length. The listings and the
+// drawing keep their own stack on the heap, and freeing a tree needs no stack
+// at all, so a chain of any length is handled without deep recursion.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <memory>
 #include <string>
 
-// One dictionary entry. Each link owns the subtree it leads to.
-struct node {
-  std::unique_ptr<node> ptr;  // the greater side: words that sort after Word
-  std::unique_ptr<node> tl;   // the lesser-or-equal side, where a repeated word goes
-  std::string Word;           // the key, compared byte by byte
-  std::string Meaning;
-
-  node() = default;
-  node(const node&) = delete;
-  node& operator=(const node&) = delete;
-  ~node();  // frees both subtrees without recursing once per level
-};
-using NODE = node;
-
-// The key order: byte-wise, bytes as unsigned values, a prefix before its
-// extensions; so "Zebra" < "apple" and "car" < "card". Compared inline rather
-// than through a library call: it runs at every level of every walk down the
-// tree, and words usually differ within their first bytes.
-inline bool KeyLess(const std::string& left, const std::string& right) {
-  const std::size_t common = std::min(left.size(), right.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto l = static_cast<unsigned char>(left[i]);
-    const auto r = static_cast<unsigned char>(right[i]);
-    if (l != r) return l < r;
-  }
-  return left.size() < right.size();
-}
-
-// The placement rule: the link to follow from `entry` towards `key`: the
-// greater side when the entry's word sorts before the key, else the
-// lesser-or-equal side.
-inline std::unique_ptr<node>& SideFor(node& entry, const std::string& key) {
-  return KeyLess(entry.Word, key) ? entry.ptr : entry.tl;
-}
+#include "node.h"
 
 // The operations behind the menu. The class holds no data: every operation
 // but Create works on the tree it is handed, and each carries its own dialogue

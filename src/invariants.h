@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "dictionary.h"
+#include "node.h"
 
 struct TreeReport {
   std::size_t entries = 0;  // entries reachable from the root, each counted once

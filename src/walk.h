@@ -1,27 +1,48 @@
 // Depth-first walks over a tree of entries. Each keeps its stack in a vector
 // on the heap, so a chain of any length is walked with constant call depth.
+// A visit may return false to stop the walk there (a listing whose output is
+// lost stops that way); a visit that returns nothing walks the whole tree.
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "dictionary.h"
+#include "node.h"
 
-// Calls visit(entry, level) for every entry of the subtree at `root`, which
-// sits at `level`: first the subtree on the side `First`, then the entry,
-// then the subtree on the side `Second`. A child's level is one more than its
+namespace walk_detail {
+
+// Calls visit(args...) and tells whether the walk goes on.
+template <class Visit, class... Args>
+bool KeepWalking(Visit& visit, Args&&... args) {
+  if constexpr (std::is_void_v<std::invoke_result_t<Visit&, Args...>>) {
+    visit(std::forward<Args>(args)...);
+    return true;
+  } else {
+    return visit(std::forward<Args>(args)...);
+  }
+}
+
+}  // namespace walk_detail
+
+// The symmetric (in-order) walk, with the two sides as parameters: calls
+// visit(entry, level) for every entry of the subtree at `root`, which sits at
+// `level`: first the subtree on the side `First`, then the entry, then the
+// subtree on the side `Second`. A child's level is one more than its
 // parent's. With First = &node::tl this is the in-order walk; with
 // First = &node::ptr it goes from the greatest word down.
 template <std::unique_ptr<node> node::*First, std::unique_ptr<node> node::*Second, class Visit>
 void WalkSymmetric(const node* root, int level, Visit visit) {
-  std::vector<std::pair<const node*, int>> pending;  // entries whose First side is done
+  // The entries still to visit, each with its level: an entry is pushed on
+  // the way down its First side and visited once that side is done.
+  std::vector<std::pair<const node*, int>> pending;
   const node* entry = root;
   while (entry != nullptr || !pending.empty()) {
     for (; entry != nullptr; entry = (entry->*First).get()) pending.emplace_back(entry, level++);
     auto [next, next_level] = pending.back();
     pending.pop_back();
-    visit(*next, next_level);
+    if (!walk_detail::KeepWalking(visit, *next, next_level)) return;
     entry = (next->*Second).get();
     level = next_level + 1;
   }
@@ -30,7 +51,8 @@ void WalkSymmetric(const node* root, int level, Visit visit) {
 // Calls visit(entry) in ascending key order.
 template <class Visit>
 void WalkInOrder(const node* root, Visit visit) {
-  WalkSymmetric<&node::tl, &node::ptr>(root, 0, [&](const node& entry, int) { visit(entry); });
+  WalkSymmetric<&node::tl, &node::ptr>(
+      root, 0, [&](const node& entry, int) { return walk_detail::KeepWalking(visit, entry); });
 }
 
 // Calls visit(entry) for each entry before its lesser-or-equal subtree, and
@@ -42,7 +64,7 @@ void WalkPreOrder(const node* root, Visit visit) {
   while (!pending.empty()) {
     const node* entry = pending.back();
     pending.pop_back();
-    visit(*entry);
+    if (!walk_detail::KeepWalking(visit, *entry)) return;
     if (entry->ptr) pending.push_back(entry->ptr.get());
     if (entry->tl) pending.push_back(entry->tl.get());
   }
@@ -61,7 +83,7 @@ void WalkPostOrder(const node* root, Visit visit) {
     if (top->ptr && top->ptr.get() != last_visited) {
       entry = top->ptr.get();  // the greater side is still to do
     } else {
-      visit(*top);
+      if (!walk_detail::KeepWalking(visit, *top)) return;
       last_visited = top;
       pending.pop_back();
     }

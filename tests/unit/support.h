@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary.h"
+#include "node.h"
 #include "walk.h"
 
 // For its lifetime, standard input reads `typed` and standard output goes to
@@ -91,12 +91,11 @@ class CountingBuffer : public std::streambuf {
 // Hangs a new entry holding `word` and `meaning` by the placement rule,
 // without any dialogue.
 inline node& Hang(std::unique_ptr<node>& root, const std::string& word, const std::string& meaning) {
-  std::unique_ptr<node>* link = &root;
-  while (*link) link = &SideFor(**link, word);
-  *link = std::make_unique<node>();
-  (*link)->Word = word;
-  (*link)->Meaning = meaning;
-  return **link;
+  std::unique_ptr<node>& link = EmptyLinkFor(root, word);
+  link = std::make_unique<node>();
+  link->Word = word;
+  link->Meaning = meaning;
+  return *link;
 }
 
 // A tree holding the given words, hung in order, each meaning its word in
