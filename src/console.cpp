@@ -1,146 +1,178 @@
 #include "console.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <iostream>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace console {
 namespace {
 
-#ifdef DICTIONARY_NAIVE_CONSOLE
-// The plain way, kept to measure against: streams stay synchronised with C
-// stdio and tied, and every read flushes first.
-constexpr bool kNaive = true;
-#else
-constexpr bool kNaive = false;
-#endif
+// ---- State -----------------------------------------------------------------
 
-std::streambuf& Input() { return *std::cin.rdbuf(); }
+struct State {
+  Streams streams;
 
-// Standard input in blocks: sits in front of the stream's file buffer and
-// copies out whatever that buffer holds, one block at a time. What matters is
-// that its in_avail() counts only bytes already here, never bytes the
-// operating system merely has ready (as a file buffer's does), so PeekByte
-// can take those bytes straight from it, and goes through the stream, where
-// a read error cannot escape, only to fetch the next block.
-class InputBlocks : public std::streambuf {
- public:
-  explicit InputBlocks(std::streambuf* source) : source_(source) {}
+  // Input: bytes read and not yet taken are in[next, end).
+  std::array<char, 1 << 16> in;
+  std::size_t next = 0;
+  std::size_t end = 0;
+  bool input_over = false;  // the stream has ended or failed: it is not asked again
+  bool read_failed = false;  // a read found nothing left
 
- protected:
-  int_type underflow() override {
-    // Fetching may wait for the operating system; a read error throws here
-    // and is caught by the stream operation that called for the byte.
-    if (source_->sgetc() == traits_type::eof()) return traits_type::eof();
-    // The source now holds at least one byte: take what it holds.
-    std::streamsize held = std::min<std::streamsize>(source_->in_avail(), sizeof block_);
-    std::streamsize taken = source_->sgetn(block_, held);
-    setg(block_, block_, block_ + taken);
-    return traits_type::to_int_type(block_[0]);
-  }
+  // Output: bytes written and not yet handed to the stream are out[0, pending).
+  std::array<char, 1 << 16> out;
+  std::size_t pending = 0;
+  bool output_lost = false;
 
- private:
-  std::streambuf* source_;
-  char block_[1 << 16];  // more than a file buffer holds at once
+  // The first failure of the streams, or of memory, that ended the run.
+  const char* failure = nullptr;  // "read error", "write error" or "out of memory"
+  int failure_errno = 0;          // its cause, 0 for out of memory
 };
+
+State state;
+
+void RecordFailure(const char* what, int error) {
+  if (state.failure != nullptr) return;
+  state.failure = what;
+  state.failure_errno = error;
+}
+
+// ---- Output ----------------------------------------------------------------
+
+void HandOver() {
+  std::size_t done = 0;
+  while (done < state.pending && !state.output_lost) {
+    const long put = state.streams.write(state.out.data() + done, state.pending - done);
+    if (put > 0) {
+      done += static_cast<std::size_t>(put);
+    } else if (put < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // A write that moves nothing would be retried for ever: count it as failed.
+      RecordFailure("write error", put < 0 ? errno : EIO);
+      state.output_lost = true;
+    }
+  }
+  state.pending = 0;
+}
+
+// ---- Input -----------------------------------------------------------------
+
+// Fetches the next block of input into the empty buffer: false when none is
+// left. The one place that flushes pending output, right before asking for
+// more input, which may wait for the user.
+bool Refill() {
+  if (state.input_over) return false;
+  HandOver();
+  if (state.output_lost) {
+    state.input_over = true;  // the dialogue is lost: reading on is pointless
+    return false;
+  }
+  while (true) {
+    const long got = state.streams.read(state.in.data(), state.in.size());
+    if (got > 0) {
+      state.next = 0;
+      state.end = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RecordFailure("read error", errno);
+    state.input_over = true;
+    return false;
+  }
+}
+
+constexpr int kNoByte = -1;  // what PeekByte gives when the input is over
+
+// The next input byte, left unread, as an unsigned value, or kNoByte.
+int PeekByte() {
+  if (state.next == state.end && !Refill()) return kNoByte;
+  return static_cast<unsigned char>(state.in[state.next]);
+}
+
+// Takes the byte PeekByte has just seen and peeks at the one after it.
+int NextByte() {
+  ++state.next;
+  return PeekByte();
+}
 
 bool IsSpace(int byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
          byte == '\r';
 }
 
-// Starts a read: false when the run has already ended or output is lost.
-// The end of input is sticky: once seen, the input is not asked again.
-bool BeginRead() {
-  if (kNaive) std::cout.flush();
-  if (!std::cin.good() || !std::cout) {
-    std::cin.setstate(std::ios::failbit);
-    return false;
-  }
-  return true;
-}
+bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
-// The next input byte, left unread, or EOF. A byte already buffered is taken
-// straight from the buffer. Otherwise pending output is flushed first, since
-// fetching more may wait for the user, and the fetch goes through the stream,
-// which turns a read error into a failed state (RunEnded) where the buffer
-// would throw. Relies on in_avail() counting buffered bytes only: true of
-// InputBlocks, which Prepare puts in front of standard input, and of string
-// buffers.
-int PeekByte() {
-  if constexpr (kNaive) {
-    // Synchronised, the buffer reads through C stdio, which reports a read
-    // error as the end of input and never throws.
-    int byte = Input().sgetc();
-    if (byte == std::char_traits<char>::eof()) std::cin.setstate(std::ios::eofbit);
-    return byte;
-  }
-  std::streambuf& in = Input();
-  if (in.in_avail() > 0) return in.sgetc();
-  std::cout.flush();
-  return std::cin.peek();
-}
-
-// Takes the byte PeekByte has just seen; it is buffered, so this cannot fail.
-void TakeByte() { Input().sbumpc(); }
-
-// Takes the byte just seen and peeks at the one after it.
-int NextByte() {
-  TakeByte();
-  return PeekByte();
-}
-
-// Skips whitespace; returns the first byte after it, left unread, or EOF.
+// Skips whitespace; returns the first byte after it, left unread, or kNoByte.
 int SkipSpace() {
   int byte = PeekByte();
-  while (byte != std::char_traits<char>::eof() && IsSpace(byte)) byte = NextByte();
+  while (IsSpace(byte)) byte = NextByte();
   return byte;
 }
 
-bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
+// Starts a read: false when the run has already ended.
+bool BeginRead() {
+  if (RunEnded()) state.read_failed = true;
+  return !state.read_failed;
+}
 
-// Marks the read as failed when it found no input; passes `found` through.
-bool EndUnless(bool found) {
-  if (!found) std::cin.setstate(std::ios::failbit);
-  return found;
+// Ends a read that found no input: this and every later read fail.
+bool NothingLeft() {
+  state.read_failed = true;
+  return false;
+}
+
+// ---- The standard streams --------------------------------------------------
+
+long ReadStandardInput(char* into, std::size_t room) { return ::read(STDIN_FILENO, into, room); }
+
+long WriteStandardOutput(const char* from, std::size_t size) {
+  return ::write(STDOUT_FILENO, from, size);
 }
 
 }  // namespace
 
-// Also puts InputBlocks in front of standard input (see PeekByte).
 void Prepare() {
-  if (kNaive) return;
-  std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);
-  static InputBlocks blocks(std::cin.rdbuf());
-  std::cin.rdbuf(&blocks);
+  Use(Streams{ReadStandardInput, WriteStandardOutput, ::isatty(STDOUT_FILENO) == 1});
 }
 
 bool ReadToken(std::string& token) {
   token.clear();
   if (!BeginRead()) return false;
-  int byte = SkipSpace();
-  while (byte != std::char_traits<char>::eof() && !IsSpace(byte)) {
-    token.push_back(static_cast<char>(byte));
-    byte = NextByte();
-  }
-  return EndUnless(!token.empty());
+  if (SkipSpace() == kNoByte) return NothingLeft();
+  // Take the token a buffered run at a time: it ends at whitespace, or where
+  // the input ends.
+  do {
+    const char* from = state.in.data() + state.next;
+    const char* to = state.in.data() + state.end;
+    const char* stop = std::find_if(from, to, [](char c) { return IsSpace(static_cast<unsigned char>(c)); });
+    token.append(from, stop);
+    state.next += static_cast<std::size_t>(stop - from);
+    if (stop != to) break;
+  } while (Refill());
+  return true;
 }
 
 bool ReadChar(char& answer) {
   if (!BeginRead()) return false;
-  int byte = SkipSpace();
-  if (byte == std::char_traits<char>::eof()) return EndUnless(false);
+  const int byte = SkipSpace();
+  if (byte == kNoByte) return NothingLeft();
   answer = static_cast<char>(byte);
-  TakeByte();
+  ++state.next;
   return true;
 }
 
 std::optional<int> ReadChoice() {
   if (!BeginRead()) return std::nullopt;
   int byte = SkipSpace();
-  if (byte == std::char_traits<char>::eof()) {
-    EndUnless(false);
+  if (byte == kNoByte) {
+    NothingLeft();
     return std::nullopt;
   }
   bool negative = false;
@@ -166,20 +198,42 @@ std::optional<int> ReadChoice() {
   if (any_digit && in_range) return static_cast<int>(negative ? -value : value);
   // Not a number: drop the rest of the token. If nothing is left after it,
   // the input has run out and the read fails.
-  while (byte != std::char_traits<char>::eof() && !IsSpace(byte)) byte = NextByte();
-  EndUnless(byte != std::char_traits<char>::eof());
+  while (byte != kNoByte && !IsSpace(byte)) byte = NextByte();
+  if (byte == kNoByte) NothingLeft();
   return std::nullopt;
 }
 
-bool RunEnded() { return std::cin.fail(); }
+bool RunEnded() { return state.read_failed || state.failure != nullptr; }
 
-// Straight into the output buffer: the stream's own write would check its
-// state on every call, and the program writes in many small pieces. A buffer
-// that takes less than it is given marks the stream failed, as the stream
-// would.
+bool OutputLost() { return state.output_lost; }
+
 void Write(std::string_view text) {
-  const auto size = static_cast<std::streamsize>(text.size());
-  if (std::cout.rdbuf()->sputn(text.data(), size) != size) std::cout.setstate(std::ios::badbit);
+  while (!text.empty() && !state.output_lost) {
+    if (state.pending == state.out.size()) HandOver();
+    const std::size_t room = state.out.size() - state.pending;
+    const std::size_t part = std::min(room, text.size());
+    std::memcpy(state.out.data() + state.pending, text.data(), part);
+    state.pending += part;
+    text.remove_prefix(part);
+  }
+}
+
+void WriteTyped(std::string_view text) {
+  if (!state.streams.show_controls) return Write(text);
+  auto is_control = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  };
+  while (!text.empty()) {
+    const auto control = std::find_if(text.begin(), text.end(), is_control);
+    const auto plain = static_cast<std::size_t>(control - text.begin());
+    Write(text.substr(0, plain));
+    if (plain == text.size()) break;
+    const auto byte = static_cast<unsigned char>(text[plain]);
+    const char caret[2] = {'^', byte == 0x7f ? '?' : static_cast<char>(byte + 0x40)};
+    Write(std::string_view(caret, sizeof caret));
+    text.remove_prefix(plain + 1);
+  }
 }
 
 void WriteBlanks(std::size_t count) {
@@ -189,9 +243,32 @@ void WriteBlanks(std::size_t count) {
   Write(kBlanks.substr(0, count));
 }
 
+void RunOutOfMemory() { RecordFailure("out of memory", 0); }
+
 int Finish() {
-  std::cout.flush();
-  return std::cout && !std::cin.bad() ? 0 : 1;
+  HandOver();
+  if (state.failure == nullptr) return 0;
+  if (state.failure_errno == 0) {
+    std::fprintf(stderr, "dictionary: %s\n", state.failure);
+  } else {
+    std::fprintf(stderr, "dictionary: %s: %s\n", state.failure, std::strerror(state.failure_errno));
+  }
+  return 1;
+}
+
+void Use(Streams streams) {
+  if (state.streams.write) HandOver();
+  state.streams = std::move(streams);
+  state.next = state.end = state.pending = 0;
+  state.input_over = state.read_failed = state.output_lost = false;
+  state.failure = nullptr;
+  state.failure_errno = 0;
+}
+
+void Flush() { HandOver(); }
+
+std::string_view Buffered() {
+  return std::string_view(state.in.data() + state.next, state.end - state.next);
 }
 
 }  // namespace console

@@ -1,25 +1,31 @@
 // The console: every byte the program reads from standard input or writes to
 // standard output goes through here.
 //
-// Output is buffered and flushed whenever a read needs more input than is
-// buffered, that is before the program may wait for the operating system, so
-// a person at a terminal sees each prompt before typing, while a piped session
-// is read and written in large blocks.
+// Input is read in blocks into a buffer of the console's own, and the reads
+// below are plain scans over it. Output is gathered in a second buffer. The
+// one rule that ties them: refilling the input buffer first hands all pending
+// output to standard output, since asking for more input may wait for the
+// user. So a person at a terminal sees each prompt before typing, while a
+// piped session is read and written in large blocks.
 //
-// A read that finds no input left fails, and so does every read after it; the
-// same happens when standard input cannot be read, and once standard output
-// can no longer be written, since the dialogue is then lost. RunEnded() tells
-// the caller that the run must end.
+// A read that finds no input left fails, and so does every read after it.
+// A failure of standard input or output (a read or write error) ends the run
+// too: input is then treated as ended; after the first failed write nothing
+// more is written, and a listing in progress stops. RunEnded() tells the
+// caller that the run must end; Finish() reports the failure and gives the
+// exit status.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace console {
 
-// Start-up: unties the standard streams from each other and from C stdio.
+// Start-up: reads standard input and writes standard output. When standard
+// output is a terminal, control bytes in stored text are shown, not sent.
 void Prepare();
 
 // Reads one whitespace-delimited token into `token`; the whitespace after it
@@ -35,14 +41,48 @@ bool ReadChar(char& answer);
 // the read counts as failed (see RunEnded).
 std::optional<int> ReadChoice();
 
-// True once a read has failed: the input has ended or output is lost.
+// True once the run must end: a read has failed, or standard input or output
+// has failed.
 bool RunEnded();
 
+// True once a write has failed: whatever is written from then on is lost.
+bool OutputLost();
+
+// Writes the program's own text (prompts, labels) as it stands.
 void Write(std::string_view text);
+// Writes text that was typed in (a word or a meaning). Where control bytes
+// are shown (see Prepare), bytes 0x00 to 0x1F and 0x7F are written in caret
+// notation: ^@ for NUL, ^[ for ESC, ^? for DEL; every other byte as it is.
+void WriteTyped(std::string_view text);
 void WriteBlanks(std::size_t count);
 
-// Flushes everything written; returns the exit status for the run: 0, or 1
-// when standard input could not be read or standard output written.
+// Records that the run ends for lack of memory.
+void RunOutOfMemory();
+
+// Flushes everything written; reports on standard error the failure that
+// ended the run, if any, as one line "dictionary: ...". Returns the exit
+// status: 0, or 1 after a failure.
 int Finish();
+
+// Where the console's bytes come from and go to. Both work as the POSIX
+// calls do: they return the number of bytes moved, 0 for the end of input,
+// or -1 with errno set.
+struct Streams {
+  std::function<long(char* into, std::size_t room)> read;
+  std::function<long(const char* from, std::size_t size)> write;
+  bool show_controls = false;  // write control bytes of typed text in caret notation
+};
+
+// Hands pending output to the current streams, then starts afresh on
+// `streams`: nothing buffered, nothing ended, nothing failed. Prepare uses
+// it for the standard streams; tests use it for scripted ones.
+void Use(Streams streams);
+
+// Hands pending output to the output stream now. The dialogue itself never
+// needs this: reads and Finish do it.
+void Flush();
+
+// The input bytes already read from the stream but not yet taken.
+std::string_view Buffered();
 
 }  // namespace console

@@ -46,16 +46,19 @@ bool ReadAndHangPair(Link& root, std::string_view word_prompt, std::string_view 
   return true;
 }
 
+// Writes an entry as its word, "->" and its meaning.
 void WriteEntry(const node& entry) {
-  console::Write(entry.Word);
+  console::WriteTyped(entry.Word);
   console::Write("->");
-  console::Write(entry.Meaning);
+  console::WriteTyped(entry.Meaning);
 }
 
-// Writes an entry followed by the blank that separates the one-line listings.
-void WriteListed(const node& entry) {
+// Writes an entry followed by the blank that separates the one-line listings;
+// false once the output is lost, which stops the listing.
+bool WriteListed(const node& entry) {
   WriteEntry(entry);
   console::Write(" ");
+  return !console::OutputLost();
 }
 
 }  // namespace
@@ -136,6 +139,7 @@ void dictionary::Display(const NODE* pr, const NODE* pPt, int lev) const {
       console::WriteBlanks(7 * static_cast<std::size_t>(level));
     }
     WriteEntry(entry);
+    return !console::OutputLost();
   });
 }
 
@@ -143,7 +147,7 @@ void dictionary::DisplayLev(const NODE* pPt) const {
   if (pPt == nullptr) return;
   Queue Obj;
   Obj.Insert(pPt);
-  while (Obj.Itisempty() == 0) {
+  while (Obj.Itisempty() == 0 && !console::OutputLost()) {
     const NODE* T = Obj.Delete();
     WriteEntry(*T);
     console::Write("\n");

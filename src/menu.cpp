@@ -1,6 +1,7 @@
 #include "menu.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -25,9 +26,8 @@ constexpr std::string_view kMenu =
 
 constexpr std::string_view kContinuePrompt = "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
 
-}  // namespace
-
-int RunMenu() {
+// The menu loop, until the user declines to go on or the run must end.
+void MenuLoop() {
   std::unique_ptr<NODE> pr;  // the root of the dictionary; empty until built
   std::string W;             // the word to remove
   dictionary Obj;
@@ -57,9 +57,22 @@ int RunMenu() {
     if (console::RunEnded()) break;
     console::Write(kContinuePrompt);
     if (!console::ReadChar(e)) break;
-    if (e != '1') return console::Finish();
+    if (e != '1') return;
   }
-  // The input ran out: end the line in progress and stop.
+  // The run ends early: the input is over or unreadable, or the output is
+  // lost. End the line in progress (a no-op when the output is lost).
   console::Write("\n");
+}
+
+}  // namespace
+
+int RunMenu() {
+  try {
+    MenuLoop();
+  } catch (const std::bad_alloc&) {
+    // The tree was freed on the way out of the loop, which needs no memory.
+    console::RunOutOfMemory();
+    console::Write("\n");
+  }
   return console::Finish();
 }

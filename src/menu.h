@@ -3,5 +3,6 @@
 
 // Shows the menu, runs the chosen operation and asks whether to go on, until
 // the user declines or the input ends. Returns the exit status: 0, or 1 when
-// standard input could not be read or standard output written.
+// standard input could not be read, standard output could not be written or
+// memory ran out; the failure is then reported on standard error.
 int RunMenu();

@@ -1,7 +1,11 @@
-// Reading tokens, characters and menu choices from standard input.
+// Reading tokens, characters and menu choices; writing typed text; what a
+// failure of the streams does to the run.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "console.h"
+#include "menu.h"
 #include "support.h"
 
 namespace {
@@ -96,21 +100,195 @@ TEST(ReadChar, TakesExactlyOneCharacterAfterWhitespace) {
   EXPECT_EQ(console.Unread(), "es");
 }
 
-TEST(Reads, FailOnceOutputIsLost) {
-  ScriptedConsole console("1 2 3");
-  std::cout.setstate(std::ios::badbit);
-  char answer = 0;
-  EXPECT_FALSE(console::ReadChar(answer));
-  EXPECT_TRUE(console::RunEnded());
-  EXPECT_EQ(console::Finish(), 1);
-}
-
 TEST(WriteBlanks, WritesExactlyTheCount) {
   for (std::size_t count : {0u, 1u, 63u, 64u, 65u, 700u}) {
     ScriptedConsole console;
     console::WriteBlanks(count);
     EXPECT_EQ(console.TakePrinted(), std::string(count, ' '));
   }
+}
+
+TEST(Reads, GiveTheSameWhateverBlocksTheInputArrivesIn) {
+  // Every read kind, with tokens, numbers and signs cut at every place.
+  const std::string typed = "  word\t-12 +7 99999999999x y\r\nabc 5 last";
+  for (std::size_t chunk : {1u, 2u, 3u, 5u, 64u}) {
+    ScriptedConsole console(typed, nullptr, chunk);
+    std::string token;
+    char answer = 0;
+    EXPECT_TRUE(console::ReadToken(token));
+    EXPECT_EQ(token, "word");
+    EXPECT_EQ(console::ReadChoice(), -12);
+    EXPECT_EQ(console::ReadChoice(), 7);
+    EXPECT_EQ(console::ReadChoice(), std::nullopt);  // out of range: the x goes too
+    EXPECT_TRUE(console::ReadChar(answer));
+    EXPECT_EQ(answer, 'y');
+    EXPECT_EQ(console::ReadChoice(), std::nullopt);  // abc
+    EXPECT_EQ(console::ReadChoice(), 5);
+    EXPECT_TRUE(console::ReadToken(token));
+    EXPECT_EQ(token, "last");
+    EXPECT_FALSE(console::RunEnded()) << chunk;
+    EXPECT_FALSE(console::ReadChar(answer));
+    EXPECT_TRUE(console::RunEnded());
+  }
+}
+
+TEST(Reads, WaitForInputOnlyAfterHandingOverWhatWasWritten) {
+  // The prompt must be out before the read that may wait for the user.
+  std::string seen_at_read;
+  std::string printed;
+  bool asked = false;
+  console::Use({[&](char* into, std::size_t) {
+                  if (asked) return 0L;
+                  asked = true;
+                  seen_at_read = printed;
+                  into[0] = 'x';
+                  return 1L;
+                },
+                [&](const char* from, std::size_t size) {
+                  printed.append(from, size);
+                  return static_cast<long>(size);
+                },
+                false});
+  console::Write("PROMPT: ");
+  char answer = 0;
+  EXPECT_TRUE(console::ReadChar(answer));
+  EXPECT_EQ(seen_at_read, "PROMPT: ");
+  console::Prepare();
+}
+
+TEST(WriteTyped, ShowsControlBytesInCaretNotationWhereAsked) {
+  const struct {
+    std::string stored;
+    std::string shown;
+  } cases[] = {
+      {"plain", "plain"},
+      {"emu\x1b[D\x1b[Dx", "emu^[[D^[[Dx"},
+      {"\x1b]2;PWNED\x1b\\", "^[]2;PWNED^[\\"},
+      {std::string("a\0b", 3), "a^@b"},
+      {"\x01\x1f\x7f", "^A^_^?"},
+      {"caf\xc3\xa9 \x80\xff", "caf\xc3\xa9 \x80\xff"},  // bytes above 0x7f stay as they are
+  };
+  for (const auto& c : cases) {
+    for (bool show_controls : {false, true}) {
+      std::string printed;
+      console::Use({[](char*, std::size_t) { return 0L; },
+                    [&](const char* from, std::size_t size) {
+                      printed.append(from, size);
+                      return static_cast<long>(size);
+                    },
+                    show_controls});
+      console::WriteTyped(c.stored);
+      console::Write("\x1b");  // the program's own text is never changed
+      console::Flush();
+      EXPECT_EQ(printed, (show_controls ? c.shown : c.stored) + "\x1b");
+    }
+  }
+  console::Prepare();
+}
+
+// A session whose output stream fails: `fail_at` is the number of the write
+// call that fails (from 0), after which every write succeeds again.
+struct FailingOutput {
+  std::string typed;
+  std::size_t fail_at;
+  int error;
+  std::size_t calls = 0;
+  std::size_t bytes_after_failure = 0;
+
+  int Run() {
+    std::size_t read = 0;
+    console::Use({[&](char* into, std::size_t room) {
+                    const std::size_t size = std::min(room, typed.size() - read);
+                    typed.copy(into, size, read);
+                    read += size;
+                    return static_cast<long>(size);
+                  },
+                  [&](const char*, std::size_t size) {
+                    if (calls++ == fail_at) {
+                      errno = error;
+                      return -1L;
+                    }
+                    if (calls > fail_at) bytes_after_failure += size;
+                    return static_cast<long>(size);
+                  },
+                  false});
+    const int status = RunMenu();
+    console::Prepare();
+    return status;
+  }
+};
+
+TEST(OutputFailure, EndsTheRunWithStatusOneEvenWhenLaterWritesWouldWork) {
+  // A drawing of 3,000 sorted words is far larger than the output buffer:
+  // it fails in the middle of the drawing; then a long session would follow.
+  std::string typed = "1\n";
+  for (int n = 0; n < 3000; ++n) typed += "w" + std::to_string(100000 + n) + " m y\n";
+  typed += "last m n\n1 9\n";
+  for (int n = 0; n < 1000; ++n) typed += "1 5\n";
+  typed += "2\n";
+  for (std::size_t fail_at : {0u, 1u, 5u}) {
+    FailingOutput session{typed, fail_at, EIO};
+    EXPECT_EQ(session.Run(), 1) << fail_at;
+    EXPECT_EQ(session.bytes_after_failure, 0u) << "nothing is written once output is lost";
+    EXPECT_EQ(session.calls, fail_at + 1) << "the run ends at the first failed write";
+  }
+}
+
+TEST(OutputFailure, AWriteInterruptedBySignalIsRetried) {
+  FailingOutput session{"1 m M n 1 5 2", 0, EINTR};
+  EXPECT_EQ(session.Run(), 0);
+}
+
+TEST(InputFailure, EndsTheRunAsAtTheEndOfInputButWithStatusOne) {
+  for (int error : {EISDIR, EBADF, EIO}) {
+    std::string printed;
+    bool first = true;
+    console::Use({[&](char* into, std::size_t) {
+                    if (!first) {
+                      errno = error;
+                      return -1L;
+                    }
+                    first = false;
+                    const std::string typed = "1 m M y";
+                    typed.copy(into, typed.size());
+                    return static_cast<long>(typed.size());
+                  },
+                  [&](const char* from, std::size_t size) {
+                    printed.append(from, size);
+                    return static_cast<long>(size);
+                  },
+                  false});
+    EXPECT_EQ(RunMenu(), 1);
+    // The next word was asked for; the run ends there, as at the end of input.
+    const std::string end = "(y/n) :INSERT THE WORD: \n\n";
+    EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
+  }
+  console::Prepare();
+}
+
+TEST(InputFailure, AReadInterruptedBySignalIsRetried) {
+  bool interrupted = false;
+  std::string typed = "1 m M n 1 5 2";
+  std::string printed;
+  console::Use({[&](char* into, std::size_t room) {
+                  if (!interrupted) {
+                    interrupted = true;
+                    errno = EINTR;
+                    return -1L;
+                  }
+                  const std::size_t size = std::min(room, typed.size());
+                  typed.copy(into, size);
+                  typed.erase(0, size);
+                  return static_cast<long>(size);
+                },
+                [&](const char* from, std::size_t size) {
+                  printed.append(from, size);
+                  return static_cast<long>(size);
+                },
+                false});
+  EXPECT_EQ(RunMenu(), 0);
+  EXPECT_NE(printed.find("m->M "), std::string::npos);
+  console::Prepare();
 }
 
 }  // namespace

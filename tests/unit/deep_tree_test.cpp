@@ -15,9 +15,10 @@ constexpr std::size_t kEntryText = 9 + 2 + 1;  // "w00000123" "->" "m"
 template <class List>
 CountingBuffer Counted(List list) {
   CountingBuffer counter(64);
-  std::streambuf* saved = std::cout.rdbuf(&counter);
-  list();
-  std::cout.rdbuf(saved);
+  {
+    ScriptedConsole console("", &counter);
+    list();
+  }
   return counter;
 }
 

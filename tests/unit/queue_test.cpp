@@ -87,6 +87,7 @@ TEST(DisplayLev, AllocatesNothingUpToThirtyEntries) {
     const std::size_t before = AllocationsSoFar();
     dictionary().DisplayLev(root.get());
     EXPECT_EQ(AllocationsSoFar() - before, 0u) << size << " entries";
+    console::Flush();
     EXPECT_EQ(discard.count(), ByDepth(root.get()).size());
   }
 }

@@ -2,83 +2,34 @@
 // built quickly.
 #pragma once
 
-#include <iostream>
+#include <algorithm>
+#include <cctype>
+#include <limits>
 #include <memory>
-#include <sstream>
-#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "console.h"
 
 #include "node.h"
 #include "walk.h"
 
-// For its lifetime, standard input reads `typed` and standard output goes to
-// `output`, or is collected when that is null; both streams start with a
-// clean state and are restored after.
-class ScriptedConsole {
- public:
-  explicit ScriptedConsole(const std::string& typed = "", std::streambuf* output = nullptr)
-      : input_(typed),
-        saved_in_(std::cin.rdbuf(&input_)),
-        saved_out_(std::cout.rdbuf(output != nullptr ? output : &output_)) {
-    std::cin.clear();
-    std::cout.clear();
-  }
-  ~ScriptedConsole() {
-    std::cin.rdbuf(saved_in_);
-    std::cout.rdbuf(saved_out_);
-    std::cin.clear();
-    std::cout.clear();
-  }
-  ScriptedConsole(const ScriptedConsole&) = delete;
-  ScriptedConsole& operator=(const ScriptedConsole&) = delete;
-
-  // Everything printed so far; clears the collection.
-  std::string TakePrinted() {
-    std::string printed = output_.str();
-    output_.str("");
-    return printed;
-  }
-  // What is left unread of the typed input.
-  std::string Unread() {
-    std::string rest;
-    for (int byte = input_.sgetc(); byte != std::char_traits<char>::eof(); byte = input_.snextc())
-      rest.push_back(static_cast<char>(byte));
-    return rest;
-  }
-
- private:
-  std::stringbuf input_;
-  std::stringbuf output_;
-  std::streambuf* saved_in_;
-  std::streambuf* saved_out_;
-};
-
-// A stream buffer that only counts the bytes written to it, keeping the first
-// `keep` of them and (at least) the last `keep`.
-class CountingBuffer : public std::streambuf {
+// A sink that only counts the bytes written to it, keeping the first `keep`
+// of them and (at least) the last `keep`.
+class CountingBuffer {
  public:
   explicit CountingBuffer(std::size_t keep = 0) : keep_(keep) {}
   std::size_t count() const { return count_; }
   const std::string& head() const { return head_; }
   std::string tail() const { return tail_.substr(tail_.size() - std::min(tail_.size(), keep_)); }
 
- protected:
-  int_type overflow(int_type byte) override {
-    if (byte != traits_type::eof()) {
-      char c = static_cast<char>(byte);
-      xsputn(&c, 1);
-    }
-    return traits_type::not_eof(byte);
-  }
-  std::streamsize xsputn(const char* text, std::streamsize size) override {
-    auto n = static_cast<std::size_t>(size);
-    if (head_.size() < keep_) head_.append(text, std::min(n, keep_ - head_.size()));
-    const std::size_t tail_part = std::min(n, keep_);
-    tail_.append(text + n - tail_part, tail_part);
+  void Append(const char* text, std::size_t size) {
+    if (head_.size() < keep_) head_.append(text, std::min(size, keep_ - head_.size()));
+    const std::size_t tail_part = std::min(size, keep_);
+    tail_.append(text + size - tail_part, tail_part);
     if (tail_.size() > 4 * keep_) tail_.erase(0, tail_.size() - keep_);
-    count_ += n;
-    return size;
+    count_ += size;
   }
 
  private:
@@ -86,6 +37,53 @@ class CountingBuffer : public std::streambuf {
   std::size_t count_ = 0;
   std::string head_;
   std::string tail_;
+};
+
+// For its lifetime, the console reads `typed` and writes into `output`, or
+// collects what is written when that is null; it starts with a clean state
+// and goes back to the standard streams after. `chunk` is the most one read
+// hands over, to let a test cut the input into small blocks.
+class ScriptedConsole {
+ public:
+  explicit ScriptedConsole(std::string typed = "", CountingBuffer* output = nullptr,
+                           std::size_t chunk = std::numeric_limits<std::size_t>::max())
+      : typed_(std::move(typed)), output_(output), chunk_(chunk) {
+    console::Use({[this](char* into, std::size_t room) { return Read(into, room); },
+                  [this](const char* from, std::size_t size) { return Write(from, size); }, false});
+  }
+  ~ScriptedConsole() { console::Prepare(); }
+  ScriptedConsole(const ScriptedConsole&) = delete;
+  ScriptedConsole& operator=(const ScriptedConsole&) = delete;
+
+  // Everything printed so far; clears the collection.
+  std::string TakePrinted() {
+    console::Flush();
+    return std::exchange(printed_, "");
+  }
+  // What is left unread of the typed input.
+  std::string Unread() const { return std::string(console::Buffered()) + typed_.substr(read_); }
+
+ private:
+  long Read(char* into, std::size_t room) {
+    const std::size_t size = std::min({room, chunk_, typed_.size() - read_});
+    typed_.copy(into, size, read_);
+    read_ += size;
+    return static_cast<long>(size);
+  }
+  long Write(const char* from, std::size_t size) {
+    if (output_ != nullptr) {
+      output_->Append(from, size);
+    } else {
+      printed_.append(from, size);
+    }
+    return static_cast<long>(size);
+  }
+
+  std::string typed_;
+  std::size_t read_ = 0;  // how much of typed_ the console has read
+  CountingBuffer* output_;
+  std::size_t chunk_;
+  std::string printed_;
 };
 
 // Hangs a new entry holding `word` and `meaning` by the placement rule,
