@@ -7,6 +7,7 @@ usage: bad_input.py PROGRAM
 """
 import os
 import random
+import signal
 import subprocess
 import sys
 import threading
@@ -80,11 +81,15 @@ def million_pairs(program):
            "the session of a million pairs printed something else")
 
 
-def endless_input_into(program, redirect):
+def endless_input_into(program, redirect, ignore_sigpipe=False, pass_fds=()):
     """Types choices forever into the program, its standard output redirected
-    by the shell words `redirect`; the program must notice and end."""
-    child = subprocess.Popen(["sh", "-c", f'exec "$0" {redirect}', program],
-                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    by the shell words `redirect`; the program must notice and end. Returns
+    its status (negative for a signal, as subprocess gives it) and what it
+    printed on standard error."""
+    ignore = "trap '' PIPE; " if ignore_sigpipe else ""
+    child = subprocess.Popen(["sh", "-c", f'{ignore}exec "$0" {redirect}', program],
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             pass_fds=pass_fds)
 
     def type_forever():
         try:
@@ -99,32 +104,74 @@ def endless_input_into(program, redirect):
     except subprocess.TimeoutExpired:
         child.kill()
         raise AssertionError("did not end")
-    return status
+    return status, child.stderr.read()
+
+
+def ends_with_failure(got, message):
+    status, stderr = got
+    expect(status == 1, f"status {status}, expected 1; {stderr[-300:]!r}")
+    expect(stderr == b"dictionary: " + message + b"\n", f"standard error {stderr[-300:]!r}")
 
 
 def output_closed(program):
-    status = endless_input_into(program, ">&-")
-    expect(status == 1, f"status {status}, expected 1")
+    ends_with_failure(endless_input_into(program, ">&-"), b"write error: Bad file descriptor")
 
 
 def output_full(program):
     if not os.path.exists("/dev/full"):
         return
-    status = endless_input_into(program, ">/dev/full")
-    expect(status == 1, f"status {status}, expected 1")
+    ends_with_failure(endless_input_into(program, ">/dev/full"), b"write error: No space left on device")
 
 
-def output_reader_gone(program):
-    # Standard output is a pipe whose reader has left: the default action of
-    # the signal this raises ends the program.
-    endless_input_into(program, "| true")
+def reader_gone(program, ignore_sigpipe):
+    """Standard output is a pipe whose reader has left (a reader that reads
+    nothing and exits)."""
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        return endless_input_into(program, f">&{write_end}", ignore_sigpipe, (write_end,))
+    finally:
+        os.close(write_end)
 
 
-def unreadable_input(program, redirect):
+def reader_gone_signal(program):
+    # The signal this raises, at its default, ends the program as it ends
+    # every filter.
+    status, stderr = reader_gone(program, ignore_sigpipe=False)
+    expect(status == -signal.SIGPIPE, f"status {status}, expected the signal SIGPIPE; {stderr[-300:]!r}")
+
+
+def reader_gone_signal_ignored(program):
+    ends_with_failure(reader_gone(program, ignore_sigpipe=True), b"write error: Broken pipe")
+
+
+def reader_leaves_during_drawing(program):
+    """With SIGPIPE ignored, a reader that takes the first megabyte of a huge
+    drawing and leaves: the drawing stops at once and the run ends."""
+    count = 20000  # the drawing of this sorted chain is about 1.4 GB
+    typed = b"1\n" + b"".join(b"w%06d m y\n" % n for n in range(count - 1)) + b"last m n\n1\n9\n2\n"
+    child = subprocess.Popen(["sh", "-c", "trap '' PIPE; exec \"$0\"", program],
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    threading.Thread(target=lambda: (child.stdin.write(typed), child.stdin.close()), daemon=True).start()
+    taken = 0
+    while taken < 1 << 20:
+        block = child.stdout.read1(1 << 16)
+        expect(block, "the output ended before the first megabyte")
+        taken += len(block)
+    child.stdout.close()
+    try:
+        status = child.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        raise AssertionError("did not end after its reader left")
+    ends_with_failure((status, child.stderr.read()), b"write error: Broken pipe")
+
+
+def unreadable_input(program, redirect, message):
     """Standard input that cannot be read ends the run like the end of input,
-    with status 1 for the failure."""
+    with status 1 and a message for the failure."""
     got = subprocess.run(["sh", "-c", f'exec "$0" {redirect}', program], capture_output=True, timeout=60)
-    expect(got.returncode == 1, f"status {got.returncode}, {got.stderr[-300:]!r}")
+    ends_with_failure((got.returncode, got.stderr), message)
     expect(got.stdout == MENU + b"\n", f"printed {got.stdout!r}")
 
 
@@ -133,9 +180,11 @@ CHECKS = {
     "a session of 1,000,000 pairs": million_pairs,
     "standard output closed": output_closed,
     "standard output full": output_full,
-    "standard output a pipe nobody reads": output_reader_gone,
-    "standard input closed": lambda program: unreadable_input(program, "<&-"),
-    "standard input a folder": lambda program: unreadable_input(program, "</"),
+    "standard output a pipe whose reader has left": reader_gone_signal,
+    "the same, with SIGPIPE ignored": reader_gone_signal_ignored,
+    "a reader that leaves during a huge drawing, SIGPIPE ignored": reader_leaves_during_drawing,
+    "standard input closed": lambda program: unreadable_input(program, "<&-", b"read error: Bad file descriptor"),
+    "standard input a folder": lambda program: unreadable_input(program, "</", b"read error: Is a directory"),
 }
 
 
