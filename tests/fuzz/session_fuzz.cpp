@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CountingBuffer output(64);  // a deep tree's drawing is large: keep only its end
   int status = 0;
   {
-    ScriptedConsole console(std::string(reinterpret_cast<const char*>(data), size), &output);
+    // The input arrives in blocks of 1 to 7 bytes, varied by its size, so
+    // that tokens and numbers are cut at every place across the inputs.
+    const std::size_t chunk = 1 + size % 7;
+    ScriptedConsole console(std::string(reinterpret_cast<const char*>(data), size), &output, chunk);
     status = RunMenu();
   }
   if (status != 0) std::abort();
