@@ -87,33 +87,28 @@ TEST(Create, BuildsWhileTheAnswerIsYOrUpperY) {
             "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :");
 }
 
-TEST(Create, KeepsOnlyCompletePairsWhenTheInputEnds) {
+// Input that ends part way through the dialogue: the pairs typed in full are
+// kept, and no entry is allocated for the rest.
+TEST(Create, KeepsAndAllocatesOnlyCompletePairsWhenTheInputEnds) {
   const struct {
     const char* typed;
-    std::vector<std::string> kept;
+    std::vector<std::string> kept;  // in order
+    std::size_t allocated;          // entries allocated
   } cases[] = {
-      {"", {}},
-      {"m", {}},
-      {"m M", {"m"}},
-      {"m M y", {"m"}},
-      {"m M y c", {"m"}},
-      {"m M y c C", {"c", "m"}},
+      {"", {}, 0},
+      {"m", {}, 0},
+      {"m M", {"m"}, 1},
+      {"m M y", {"m"}, 1},
+      {"m M y c", {"m"}, 1},
+      {"m M y c C", {"c", "m"}, 2},
   };
   for (const auto& c : cases) {
     ScriptedConsole console(c.typed);
-    auto root = dictionary().Create();
-    EXPECT_EQ(InOrderWords(root.get()), c.kept) << '"' << c.typed << '"';
-    EXPECT_TRUE(console::RunEnded()) << '"' << c.typed << '"';
-  }
-}
-
-TEST(Create, AllocatesNoEntryOnceTheInputHasEnded) {
-  for (const char* typed : {"", "m", "m M y", "m M y c", "m M y c C"}) {
-    const std::size_t pairs = std::string(typed).size() / 4;  // each complete pair is 4 bytes
-    ScriptedConsole console(typed);
     const std::size_t before = AllocationsOfSize(sizeof(node));
     auto root = dictionary().Create();
-    EXPECT_EQ(AllocationsOfSize(sizeof(node)) - before, pairs) << '"' << typed << '"';
+    EXPECT_EQ(AllocationsOfSize(sizeof(node)) - before, c.allocated) << '"' << c.typed << '"';
+    EXPECT_EQ(InOrderWords(root.get()), c.kept) << '"' << c.typed << '"';
+    EXPECT_TRUE(console::RunEnded()) << '"' << c.typed << '"';
   }
 }
 
