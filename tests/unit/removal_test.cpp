@@ -137,7 +137,8 @@ TEST(Update, ReportsAMissingWordAlsoOnAnEmptyDictionary) {
     auto root = empty ? nullptr : TreeOf({"m"});
     ScriptedConsole console("ghost NEW");
     dictionary().Update(root.get());
-    EXPECT_EQ(console.TakePrinted(), "ENTER THE WORD YOU WANT TO UPDATE: \nWORD COULD NOT BE FOUND \n");
+    EXPECT_EQ(console.TakePrinted(),
+              "ENTER THE WORD YOU WANT TO UPDATE: \nWORD COULD NOT BE FOUND \n");
     EXPECT_EQ(console.Unread(), " NEW");
   }
 }
@@ -166,7 +167,10 @@ TEST(RandomRuns, TreeAlwaysHoldsExactlyTheModelsWordsInOrder) {
           root = Obj.Create();
           break;
         }
-        case 1: case 2: case 3: case 4: {
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
           ScriptedConsole console(word + " meaning");
           Obj.Add(root);
           model.insert(word);

@@ -29,8 +29,7 @@ inline std::string LineAt(const std::string& text, std::size_t at) {
 // equal; otherwise reports both sizes and the first line where they differ,
 // with its number and the byte offset of the first difference.
 inline ::testing::AssertionResult SameText(const char* actual_expr, const char* expected_expr,
-                                           const std::string& actual,
-                                           const std::string& expected) {
+                                           const std::string& actual, const std::string& expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
   const std::size_t common = std::min(actual.size(), expected.size());
   std::size_t at = 0;  // the first byte that differs, or the end of the shorter text

@@ -90,7 +90,8 @@ class CountingBuffer : public std::streambuf {
 
 // Hangs a new entry holding `word` and `meaning` by the placement rule,
 // without any dialogue.
-inline node& Hang(std::unique_ptr<node>& root, const std::string& word, const std::string& meaning) {
+inline node& Hang(std::unique_ptr<node>& root, const std::string& word,
+                  const std::string& meaning) {
   std::unique_ptr<node>& link = EmptyLinkFor(root, word);
   link = std::make_unique<node>();
   link->Word = word;

@@ -16,14 +16,14 @@ struct OrderCase {
 
 TEST(KeyOrder, ComparesBytesAsUnsignedValues) {
   const OrderCase cases[] = {
-      {"Zebra", "apple"},                // every upper-case letter before every lower-case one
-      {"Apple", "apple"},
-      {"car", "card"},                   // a prefix before its extensions
-      {"", "a"},
-      {std::string("a\0b", 3), "ab"},    // a NUL byte is an ordinary, least byte
-      {"z", "\xc3\xa9"},                 // bytes above 127 after every ASCII byte
-      {"\x7f", "\x80"},
-      {"\xc3\xa9", "\xff"},              // invalid UTF-8 is just bytes
+      {"Zebra", "apple"},              // every upper-case letter before every lower-case one
+      {"Apple", "apple"},              // case decides
+      {"car", "card"},                 // a prefix before its extensions
+      {"", "a"},                       // the empty word first of all
+      {std::string("a\0b", 3), "ab"},  // a NUL byte is an ordinary, least byte
+      {"z", "\xc3\xa9"},               // bytes above 127 after every ASCII byte
+      {"\x7f", "\x80"},                // bytes compared as unsigned values
+      {"\xc3\xa9", "\xff"},            // invalid UTF-8 is just bytes
   };
   for (const OrderCase& c : cases) {
     EXPECT_TRUE(KeyLess(c.less, c.greater)) << c.less << " < " << c.greater;
@@ -81,10 +81,11 @@ TEST(Create, BuildsWhileTheAnswerIsYOrUpperY) {
   EXPECT_EQ(InOrderWords(root.get()), (std::vector<std::string>{"c", "m", "t"}));
   EXPECT_EQ(root->Word, "m");
   EXPECT_EQ(console.Unread(), " rest");
-  EXPECT_EQ(console.TakePrinted(),
-            "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
-            "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
-            "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :");
+  EXPECT_EQ(
+      console.TakePrinted(),
+      "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
+      "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
+      "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :");
 }
 
 // Input that ends part way through the dialogue: the pairs typed in full are
@@ -120,7 +121,8 @@ TEST(Add, OnAnEmptyDictionaryTheEntryBecomesTheRoot) {
   EXPECT_EQ(root->Word, "solo");
   EXPECT_EQ(root->Meaning, "S");
   EXPECT_EQ(console.TakePrinted(),
-            "ENTER YOUR WORD: \nENTER THE MEANING OF THE WORD:\nWORD HAS BEEN ADDED IN THE DICTIONARY \n");
+            "ENTER YOUR WORD: \nENTER THE MEANING OF THE WORD:\n"
+            "WORD HAS BEEN ADDED IN THE DICTIONARY \n");
 }
 
 TEST(Add, LeavesTheRootAndHangsTheEntryByTheRule) {
