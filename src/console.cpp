@@ -22,7 +22,7 @@ struct State {
   std::array<char, 1 << 16> in;
   std::size_t next = 0;
   std::size_t end = 0;
-  bool input_over = false;  // the stream has ended or failed: it is not asked again
+  bool input_over = false;   // the stream has ended or failed: it is not asked again
   bool read_failed = false;  // a read found nothing left
 
   // Output: bytes written and not yet handed to the stream are out[0, pending).
@@ -151,7 +151,8 @@ bool ReadToken(std::string& token) {
   do {
     const char* from = state.in.data() + state.next;
     const char* to = state.in.data() + state.end;
-    const char* stop = std::find_if(from, to, [](char c) { return IsSpace(static_cast<unsigned char>(c)); });
+    const char* stop =
+        std::find_if(from, to, [](char c) { return IsSpace(static_cast<unsigned char>(c)); });
     token.append(from, stop);
     state.next += static_cast<std::size_t>(stop - from);
     if (stop != to) break;

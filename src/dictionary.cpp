@@ -11,13 +11,6 @@ namespace {
 
 using Link = std::unique_ptr<node>;
 
-// The first entry on the search path whose word equals `key` (the copy
-// nearest the root), or null when the word is not stored.
-NODE* FindWord(NODE* pPt, const std::string& key) {
-  while (pPt != nullptr && pPt->Word != key) pPt = SideFor(*pPt, key).get();
-  return pPt;
-}
-
 // The link that holds the first entry on the search path whose word equals
 // `key` (the copy nearest the root), or the empty link where the search fell
 // off when the word is not stored.
@@ -55,7 +48,7 @@ void WriteEntry(const node& entry) {
 
 // Writes an entry followed by the blank that separates the one-line listings;
 // false once the output is lost, which stops the listing.
-bool WriteListed(const node& entry) {
+bool WriteEntryAndBlank(const node& entry) {
   WriteEntry(entry);
   console::Write(" ");
   return !console::OutputLost();
@@ -79,11 +72,11 @@ void dictionary::Add(std::unique_ptr<NODE>& pr) const {
   console::Write("WORD HAS BEEN ADDED IN THE DICTIONARY \n");
 }
 
-void dictionary::Update(NODE* pr) const {
+void dictionary::Update(std::unique_ptr<NODE>& pr) const {
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
   std::string W;
   if (!console::ReadToken(W)) return;
-  NODE* pPt = FindWord(pr, W);
+  NODE* pPt = LinkOfWord(pr, W).get();
   if (pPt == nullptr) {
     console::Write("WORD COULD NOT BE FOUND \n");
     return;
@@ -103,15 +96,13 @@ void dictionary::Delete(std::unique_ptr<NODE>& pPt, std::string Data) const {
   }
   // Each case below frees exactly one entry; assigning to a link frees the
   // entry it held, after the replacement has been taken out of it.
-  if (!found->tl && !found->ptr) {
+  const bool leaf = !found->tl && !found->ptr;
+  if (leaf) {
     found.reset();
-    console::Write("NODE HAS BEEN DELETED\n");
   } else if (!found->tl) {
     found = std::move(found->ptr);
-    console::Write("NODE HAS BEEN DELETED \n");
   } else if (!found->ptr) {
     found = std::move(found->tl);
-    console::Write("NODE HAS BEEN DELETED \n");
   } else {
     // The successor, the least entry of the greater side, gives its word and
     // meaning to the entry that stays; its own greater side takes its place.
@@ -120,15 +111,16 @@ void dictionary::Delete(std::unique_ptr<NODE>& pPt, std::string Data) const {
     found->Word = std::move((*successor)->Word);
     found->Meaning = std::move((*successor)->Meaning);
     *successor = std::move((*successor)->ptr);
-    console::Write("NODE HAS BEEN DELETED \n");
   }
+  // Only the removal of a leaf confirms without a blank before the line break.
+  console::Write(leaf ? "NODE HAS BEEN DELETED\n" : "NODE HAS BEEN DELETED \n");
 }
 
-void dictionary::DisplayIna(const NODE* pPt) const { WalkInOrder(pPt, WriteListed); }
+void dictionary::DisplayIna(const NODE* pPt) const { WalkInOrder(pPt, WriteEntryAndBlank); }
 
-void dictionary::DisplayPre(const NODE* pPt) const { WalkPreOrder(pPt, WriteListed); }
+void dictionary::DisplayPre(const NODE* pPt) const { WalkPreOrder(pPt, WriteEntryAndBlank); }
 
-void dictionary::DisplayPos(const NODE* pPt) const { WalkPostOrder(pPt, WriteListed); }
+void dictionary::DisplayPos(const NODE* pPt) const { WalkPostOrder(pPt, WriteEntryAndBlank); }
 
 void dictionary::Display(const NODE* pr, const NODE* pPt, int lev) const {
   WalkSymmetric<&node::ptr, &node::tl>(pPt, lev, [pr](const node& entry, int level) {

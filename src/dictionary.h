@@ -26,8 +26,9 @@ class dictionary {
   // Reads one pair and hangs it in the tree; an empty tree gets it as root.
   void Add(std::unique_ptr<NODE>& pr) const;
   // Reads a word and, if it is stored, replaces the meaning of its copy
-  // nearest the root.
-  void Update(NODE* pr) const;
+  // nearest the root. Takes the link that holds the root, as Add and Delete
+  // do, so that one search serves all three; it changes no link.
+  void Update(std::unique_ptr<NODE>& pr) const;
   // Removes the copy of `Data` nearest the root, keeping the in-order
   // sequence sorted; the root itself may be replaced.
   void Delete(std::unique_ptr<NODE>& pPt, std::string Data) const;

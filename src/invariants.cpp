@@ -29,8 +29,8 @@ TreeReport InspectTree(const NODE* root) {
   const NODE* previous = nullptr;
   WalkInOrder(root, [&](const NODE& entry) {
     if (report.sound() && previous != nullptr && KeyLess(entry.Word, previous->Word)) {
-      report.fault = "in-order words out of order: \"" + previous->Word + "\" before \"" +
-                     entry.Word + "\"";
+      report.fault =
+          "in-order words out of order: \"" + previous->Word + "\" before \"" + entry.Word + "\"";
     }
     previous = &entry;
   });

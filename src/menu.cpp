@@ -41,7 +41,7 @@ void MenuLoop() {
     switch (i) {
       case 1: pr = Obj.Create(); break;
       case 2: Obj.Add(pr); break;
-      case 3: Obj.Update(pr.get()); break;
+      case 3: Obj.Update(pr); break;
       case 4:
         console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
         if (console::ReadToken(W)) Obj.Delete(pr, W);

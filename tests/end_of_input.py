@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Cuts the input of every transcript at every byte and types each prefix into
-the program. Every run must end promptly with status 0, print nothing on
-standard error (where a sanitizer would report), and end with the single line
-break printed at the end of input, unless a continue answer ended the run.
+the program. Every run must end promptly, print nothing on standard error
+(where a sanitizer would report), and print exactly the bytes and exit with
+exactly the status that the reference model of the dialogue gives for that
+prefix.
 
 usage: end_of_input.py PROGRAM TRANSCRIPT_DIR
 """
@@ -12,18 +13,33 @@ import os
 import subprocess
 import sys
 
-CONTINUE = b"\n ENTER  1 TO CONTINUE AND 2 TO EXIT "
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
+import dialogue  # noqa: E402
+
+
+def first_difference(expected, printed):
+    """The offset of the first byte where the two differ."""
+    for at, (x, y) in enumerate(zip(expected, printed)):
+        if x != y:
+            return at
+    return min(len(expected), len(printed))
 
 
 def check(program, name, typed):
+    expected, status = dialogue.run(typed)
+    where = f"{name} cut at byte {len(typed)}"
     try:
         got = subprocess.run([program], input=typed, capture_output=True, timeout=20)
     except subprocess.TimeoutExpired:
-        return f"{name}, {len(typed)} bytes: did not end"
-    if got.returncode != 0 or got.stderr:
-        return f"{name}, {len(typed)} bytes: status {got.returncode}, {got.stderr[-500:]!r}"
-    if not (got.stdout.endswith(b"\n") or got.stdout.endswith(CONTINUE)):
-        return f"{name}, {len(typed)} bytes: output ends {got.stdout[-60:]!r}"
+        return f"{where}: did not end"
+    if got.stderr:
+        return f"{where}: printed on standard error {got.stderr[-500:]!r}"
+    if got.returncode != status:
+        return f"{where}: status {got.returncode}, expected {status}"
+    if got.stdout != expected:
+        at = first_difference(expected, got.stdout)
+        return (f"{where}: first difference at byte {at} of {len(expected)}: "
+                f"expected {expected[at:at + 60]!r}, printed {got.stdout[at:at + 60]!r}")
     return None
 
 

@@ -15,6 +15,9 @@ import dialogue  # noqa: E402
 WORDS = [b"a", b"b", b"c", b"d", b"e", b"m", b"t", b"Apple", b"apple", b"car", b"card",
          b"\xc3\xa9", b"\xff"]
 BLANKS = [b" ", b"\n", b"\t", b"\r\n", b"  \n "]
+# Continue answers that end the run: every character but 1 does, those that
+# mean yes at the prompt of a new dictionary too.
+ENDING_ANSWERS = [b"2", b"0", b"n", b"x", b"y", b"Y", b"yes"]
 
 
 def word(rng):
@@ -29,7 +32,11 @@ def session(rng):
             parts.append(token)
             parts.append(rng.choice(BLANKS))
 
-    for _ in range(rng.randint(1, 25)):
+    passes = rng.randint(1, 25)
+    # Most sessions end at the last continue prompt, with any answer but 1;
+    # the others go on to a menu that the input ends at.
+    last_answer = rng.choice(ENDING_ANSWERS) if rng.random() < 0.7 else b"1"
+    for n in range(passes, 0, -1):
         choice = rng.choice([1, 2, 2, 2, 3, 4, 4, 4, 5, 6, 7, 8, 9, 0, 11, -1])
         say(str(choice).encode())
         if choice == 1:
@@ -41,9 +48,7 @@ def session(rng):
             say(word(rng), b"u" + str(rng.randint(0, 99)).encode())
         elif choice == 4:
             say(word(rng))
-        say(b"1")
-    if rng.random() < 0.7:
-        say(b"2")
+        say(b"1" if n > 1 else last_answer)
     data = b"".join(parts)
     if rng.random() < 0.3:
         data = data[:rng.randint(0, len(data))]  # the input may end anywhere

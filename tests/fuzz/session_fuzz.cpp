@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "menu.h"
 #include "../unit/support.h"
+#include "menu.h"
 
 #ifdef NDEBUG
 #error "the fuzz target relies on the menu loop's invariant checks; build it with assertions on"

@@ -12,7 +12,9 @@ std::size_t allocations_by_size[kSizes] = {};
 }  // namespace
 
 std::size_t AllocationsSoFar() { return all_allocations; }
-std::size_t AllocationsOfSize(std::size_t size) { return size < kSizes ? allocations_by_size[size] : 0; }
+std::size_t AllocationsOfSize(std::size_t size) {
+  return size < kSizes ? allocations_by_size[size] : 0;
+}
 
 void* operator new(std::size_t size) {
   ++all_allocations;

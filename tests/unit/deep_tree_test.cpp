@@ -53,8 +53,8 @@ TEST(DeepChain, DrawsTenThousandEntries) {
     // The greater side is on top: an ascending chain starts with its last
     // entry, most indented; a descending one with the root.
     std::string first_line = side == &node::ptr
-        ? "\n" + std::string(7 * kLength, ' ').substr(0, 63)
-        : "\nROOT->:  w00009999->m\n              w00009998->m";
+                                 ? "\n" + std::string(7 * kLength, ' ').substr(0, 63)
+                                 : "\nROOT->:  w00009999->m\n              w00009998->m";
     EXPECT_EQ(drawing.head().substr(0, first_line.size()), first_line);
   }
 }

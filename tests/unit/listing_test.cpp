@@ -12,13 +12,20 @@ namespace {
 std::string Text(const node& entry) { return entry.Word + "->" + entry.Meaning; }
 
 // The listings' definitions, written as plain recursion for small trees.
-std::string InOrder(const node* e) { return e ? InOrder(e->tl.get()) + Text(*e) + " " + InOrder(e->ptr.get()) : ""; }
-std::string PreOrder(const node* e) { return e ? Text(*e) + " " + PreOrder(e->tl.get()) + PreOrder(e->ptr.get()) : ""; }
-std::string PostOrder(const node* e) { return e ? PostOrder(e->tl.get()) + PostOrder(e->ptr.get()) + Text(*e) + " " : ""; }
+std::string InOrder(const node* e) {
+  return e ? InOrder(e->tl.get()) + Text(*e) + " " + InOrder(e->ptr.get()) : "";
+}
+std::string PreOrder(const node* e) {
+  return e ? Text(*e) + " " + PreOrder(e->tl.get()) + PreOrder(e->ptr.get()) : "";
+}
+std::string PostOrder(const node* e) {
+  return e ? PostOrder(e->tl.get()) + PostOrder(e->ptr.get()) + Text(*e) + " " : "";
+}
 std::string Drawing(const node* root, const node* e, int lev) {
   if (e == nullptr) return "";
   std::string label = e == root ? "ROOT->:  " : std::string(7 * static_cast<std::size_t>(lev), ' ');
-  return Drawing(root, e->ptr.get(), lev + 1) + "\n" + label + Text(*e) + Drawing(root, e->tl.get(), lev + 1);
+  return Drawing(root, e->ptr.get(), lev + 1) + "\n" + label + Text(*e) +
+         Drawing(root, e->tl.get(), lev + 1);
 }
 
 struct Listings {
@@ -86,7 +93,8 @@ TEST(Listings, DrawingOfASubtreeIndentsFromTheGivenLevel) {
   auto root = TreeOf({"m", "c", "a"});
   ScriptedConsole console;
   dictionary().Display(root.get(), root->tl.get(), 3);
-  EXPECT_EQ(console.TakePrinted(), "\n" + std::string(21, ' ') + "c->C" + "\n" + std::string(28, ' ') + "a->A");
+  EXPECT_EQ(console.TakePrinted(),
+            "\n" + std::string(21, ' ') + "c->C" + "\n" + std::string(28, ' ') + "a->A");
 }
 
 TEST(Listings, MatchTheirRecursiveDefinitionsOnRandomTrees) {

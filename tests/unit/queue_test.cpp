@@ -6,6 +6,7 @@
 #include "allocations.h"
 #include "dictionary.h"
 #include "queue.h"
+#include "same_text.h"
 #include "support.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST(DisplayLev, ListsEveryEntryWhateverTheSize) {
     auto root = RandomTree(size, static_cast<unsigned>(size));
     std::string listed = LevelOrder(root.get());
     EXPECT_EQ(static_cast<std::size_t>(std::count(listed.begin(), listed.end(), '\n')), size);
-    EXPECT_EQ(listed, ByDepth(root.get())) << size << " entries";
+    EXPECT_PRED_FORMAT2(SameText, listed, ByDepth(root.get())) << size << " entries";
   }
 }
 
@@ -97,7 +98,7 @@ TEST(DisplayLev, LongChain) {
   std::string listed = LevelOrder(chain.get());
   std::string expected;
   for (const node* e = chain.get(); e != nullptr; e = e->tl.get()) expected += e->Word + "->m\n";
-  EXPECT_EQ(listed, expected);
+  EXPECT_PRED_FORMAT2(SameText, listed, expected);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(Update, ChangesOnlyTheMeaningOfTheCopyNearestTheRoot) {
   Hang(root, "k", "one");
   Hang(root, "k", "two");
   ScriptedConsole console("k big dog");
-  dictionary().Update(root.get());
+  dictionary().Update(root);
   EXPECT_EQ(root->Meaning, "big");
   EXPECT_EQ(root->tl->Meaning, "two");
   EXPECT_EQ(console.Unread(), " dog");
@@ -136,8 +136,9 @@ TEST(Update, ReportsAMissingWordAlsoOnAnEmptyDictionary) {
   for (bool empty : {true, false}) {
     auto root = empty ? nullptr : TreeOf({"m"});
     ScriptedConsole console("ghost NEW");
-    dictionary().Update(root.get());
-    EXPECT_EQ(console.TakePrinted(), "ENTER THE WORD YOU WANT TO UPDATE: \nWORD COULD NOT BE FOUND \n");
+    dictionary().Update(root);
+    EXPECT_EQ(console.TakePrinted(),
+              "ENTER THE WORD YOU WANT TO UPDATE: \nWORD COULD NOT BE FOUND \n");
     EXPECT_EQ(console.Unread(), " NEW");
   }
 }
@@ -166,7 +167,10 @@ TEST(RandomRuns, TreeAlwaysHoldsExactlyTheModelsWordsInOrder) {
           root = Obj.Create();
           break;
         }
-        case 1: case 2: case 3: case 4: {
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
           ScriptedConsole console(word + " meaning");
           Obj.Add(root);
           model.insert(word);

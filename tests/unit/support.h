@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "console.h"
-
 #include "node.h"
 #include "walk.h"
 
@@ -49,7 +48,8 @@ class ScriptedConsole {
                            std::size_t chunk = std::numeric_limits<std::size_t>::max())
       : typed_(std::move(typed)), output_(output), chunk_(chunk) {
     console::Use({[this](char* into, std::size_t room) { return Read(into, room); },
-                  [this](const char* from, std::size_t size) { return Write(from, size); }, false});
+                  [this](const char* from, std::size_t size) { return Write(from, size); },
+                  false});
   }
   ~ScriptedConsole() { console::Prepare(); }
   ScriptedConsole(const ScriptedConsole&) = delete;
@@ -88,7 +88,8 @@ class ScriptedConsole {
 
 // Hangs a new entry holding `word` and `meaning` by the placement rule,
 // without any dialogue.
-inline node& Hang(std::unique_ptr<node>& root, const std::string& word, const std::string& meaning) {
+inline node& Hang(std::unique_ptr<node>& root, const std::string& word,
+                  const std::string& meaning) {
   std::unique_ptr<node>& link = EmptyLinkFor(root, word);
   link = std::make_unique<node>();
   link->Word = word;

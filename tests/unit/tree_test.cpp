@@ -16,14 +16,14 @@ struct OrderCase {
 
 TEST(KeyOrder, ComparesBytesAsUnsignedValues) {
   const OrderCase cases[] = {
-      {"Zebra", "apple"},                // every upper-case letter before every lower-case one
-      {"Apple", "apple"},
-      {"car", "card"},                   // a prefix before its extensions
-      {"", "a"},
-      {std::string("a\0b", 3), "ab"},    // a NUL byte is an ordinary, least byte
-      {"z", "\xc3\xa9"},                 // bytes above 127 after every ASCII byte
-      {"\x7f", "\x80"},
-      {"\xc3\xa9", "\xff"},              // invalid UTF-8 is just bytes
+      {"Zebra", "apple"},              // every upper-case letter before every lower-case one
+      {"Apple", "apple"},              // case decides
+      {"car", "card"},                 // a prefix before its extensions
+      {"", "a"},                       // the empty word first of all
+      {std::string("a\0b", 3), "ab"},  // a NUL byte is an ordinary, least byte
+      {"z", "\xc3\xa9"},               // bytes above 127 after every ASCII byte
+      {"\x7f", "\x80"},                // bytes compared as unsigned values
+      {"\xc3\xa9", "\xff"},            // invalid UTF-8 is just bytes
   };
   for (const OrderCase& c : cases) {
     EXPECT_TRUE(KeyLess(c.less, c.greater)) << c.less << " < " << c.greater;
@@ -81,39 +81,35 @@ TEST(Create, BuildsWhileTheAnswerIsYOrUpperY) {
   EXPECT_EQ(InOrderWords(root.get()), (std::vector<std::string>{"c", "m", "t"}));
   EXPECT_EQ(root->Word, "m");
   EXPECT_EQ(console.Unread(), " rest");
-  EXPECT_EQ(console.TakePrinted(),
-            "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
-            "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
-            "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :");
+  EXPECT_EQ(
+      console.TakePrinted(),
+      "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
+      "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :"
+      "INSERT THE WORD: \nENTER THE MEANING OF THE WORD: \nWOULD YOU LIKE TO CONTINUE(y/n) :");
 }
 
-TEST(Create, KeepsOnlyCompletePairsWhenTheInputEnds) {
+// Input that ends part way through the dialogue: the pairs typed in full are
+// kept, and no entry is allocated for the rest.
+TEST(Create, KeepsAndAllocatesOnlyCompletePairsWhenTheInputEnds) {
   const struct {
     const char* typed;
-    std::vector<std::string> kept;
+    std::vector<std::string> kept;  // in order
+    std::size_t allocated;          // entries allocated
   } cases[] = {
-      {"", {}},
-      {"m", {}},
-      {"m M", {"m"}},
-      {"m M y", {"m"}},
-      {"m M y c", {"m"}},
-      {"m M y c C", {"c", "m"}},
+      {"", {}, 0},
+      {"m", {}, 0},
+      {"m M", {"m"}, 1},
+      {"m M y", {"m"}, 1},
+      {"m M y c", {"m"}, 1},
+      {"m M y c C", {"c", "m"}, 2},
   };
   for (const auto& c : cases) {
     ScriptedConsole console(c.typed);
-    auto root = dictionary().Create();
-    EXPECT_EQ(InOrderWords(root.get()), c.kept) << '"' << c.typed << '"';
-    EXPECT_TRUE(console::RunEnded()) << '"' << c.typed << '"';
-  }
-}
-
-TEST(Create, AllocatesNoEntryOnceTheInputHasEnded) {
-  for (const char* typed : {"", "m", "m M y", "m M y c", "m M y c C"}) {
-    const std::size_t pairs = std::string(typed).size() / 4;  // each complete pair is 4 bytes
-    ScriptedConsole console(typed);
     const std::size_t before = AllocationsOfSize(sizeof(node));
     auto root = dictionary().Create();
-    EXPECT_EQ(AllocationsOfSize(sizeof(node)) - before, pairs) << '"' << typed << '"';
+    EXPECT_EQ(AllocationsOfSize(sizeof(node)) - before, c.allocated) << '"' << c.typed << '"';
+    EXPECT_EQ(InOrderWords(root.get()), c.kept) << '"' << c.typed << '"';
+    EXPECT_TRUE(console::RunEnded()) << '"' << c.typed << '"';
   }
 }
 
@@ -125,7 +121,8 @@ TEST(Add, OnAnEmptyDictionaryTheEntryBecomesTheRoot) {
   EXPECT_EQ(root->Word, "solo");
   EXPECT_EQ(root->Meaning, "S");
   EXPECT_EQ(console.TakePrinted(),
-            "ENTER YOUR WORD: \nENTER THE MEANING OF THE WORD:\nWORD HAS BEEN ADDED IN THE DICTIONARY \n");
+            "ENTER YOUR WORD: \nENTER THE MEANING OF THE WORD:\n"
+            "WORD HAS BEEN ADDED IN THE DICTIONARY \n");
 }
 
 TEST(Add, LeavesTheRootAndHangsTheEntryByTheRule) {

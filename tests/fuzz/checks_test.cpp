@@ -1,0 +1,24 @@
+// The replay relies on the tree being checked after every menu choice, which
+// only a build with assertions on does. This test is built against the same
+// copy of the program as the replay and hands the check a broken tree: if
+// that copy lost its assertions, the check lets the tree pass and this test
+// fails, rather than the replay passing while it checks nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "invariants.h"
+#include "node.h"
+
+namespace {
+
+TEST(ReplayChecks, ABrokenTreeStopsTheProgram) {
+  // "z" on the lesser-or-equal side of "m": the in-order words are out of order.
+  auto root = std::make_unique<node>();
+  root->Word = "m";
+  root->tl = std::make_unique<node>();
+  root->tl->Word = "z";
+  EXPECT_DEATH(AssertTreeIsSound(root.get()), "broken tree: in-order words out of order");
+}
+
+}  // namespace
