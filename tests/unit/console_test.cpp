@@ -6,6 +6,7 @@
 
 #include "console.h"
 #include "menu.h"
+#include "same_text.h"
 #include "support.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(ReadToken, ATokenOfTenMegabytes) {
   ScriptedConsole console(" " + huge + "\n");
   std::string token;
   EXPECT_TRUE(console::ReadToken(token));
-  EXPECT_EQ(token, huge);
+  EXPECT_PRED_FORMAT2(SameText, token, huge);
 }
 
 TEST(Reads, FailForEverOnceTheInputHasEnded) {
