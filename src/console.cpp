@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,10 +131,43 @@ bool NothingLeft() {
 
 // ---- The standard streams --------------------------------------------------
 
-long ReadStandardInput(char* into, std::size_t room) { return ::read(STDIN_FILENO, into, room); }
+// True for the error of a call that would have had to wait. POSIX allows two
+// names for it; on Linux they are one.
+bool WouldBlock(int error) {
+#if EAGAIN == EWOULDBLOCK
+  return error == EAGAIN;
+#else
+  return error == EAGAIN || error == EWOULDBLOCK;
+#endif
+}
+
+// True when a call on `fd` failed only because the descriptor does not
+// block (a launcher may hand the program one); waits until it is ready.
+bool WaitedUntilReady(int fd, short events) {
+  const int cause = errno;
+  if (!WouldBlock(cause)) return false;
+  pollfd ready{fd, events, 0};
+  while (::poll(&ready, 1, -1) < 0) {
+    if (errno != EINTR) {
+      errno = cause;  // report the failed call, not the wait
+      return false;
+    }
+  }
+  return true;
+}
+
+long ReadStandardInput(char* into, std::size_t room) {
+  while (true) {
+    const long got = ::read(STDIN_FILENO, into, room);
+    if (got >= 0 || !WaitedUntilReady(STDIN_FILENO, POLLIN)) return got;
+  }
+}
 
 long WriteStandardOutput(const char* from, std::size_t size) {
-  return ::write(STDOUT_FILENO, from, size);
+  while (true) {
+    const long put = ::write(STDOUT_FILENO, from, size);
+    if (put >= 0 || !WaitedUntilReady(STDOUT_FILENO, POLLOUT)) return put;
+  }
 }
 
 }  // namespace
@@ -157,6 +191,8 @@ bool ReadToken(std::string& token) {
     state.next += static_cast<std::size_t>(stop - from);
     if (stop != to) break;
   } while (Refill());
+  // A token cut short by a failure of the streams is not acted on.
+  if (state.failure != nullptr) return NothingLeft();
   return true;
 }
 

@@ -175,6 +175,43 @@ def unreadable_input(program, redirect, message):
     expect(got.stdout == MENU + b"\n", f"printed {got.stdout!r}")
 
 
+def descriptors_that_do_not_block(program):
+    """Standard input and output are pipes that do not block, as a launcher
+    may leave them: input comes late and output is taken slowly, so reads
+    and writes find them not ready; the program waits, and the session is
+    as any other."""
+    words = [b"w%05d" % n for n in range(3000)]
+    random.Random(3).shuffle(words)
+    typed = b"1\n" + b"".join(w + b" m y\n" for w in words) + b"last m n\n1\n9\n2\n"
+    expected, status = dialogue.run(typed)
+    in_read, in_write = os.pipe()
+    out_read, out_write = os.pipe()
+    os.set_blocking(in_read, False)
+    os.set_blocking(out_write, False)
+    child = subprocess.Popen([program], stdin=in_read, stdout=out_write, stderr=subprocess.PIPE)
+    os.close(in_read)
+    os.close(out_write)
+
+    def type_late():
+        time.sleep(0.2)
+        try:
+            with open(in_write, "wb") as pipe:
+                pipe.write(typed)
+        except BrokenPipeError:
+            pass  # the program ended early: the check below says so
+
+    threading.Thread(target=type_late, daemon=True).start()
+    printed = bytearray()
+    with open(out_read, "rb") as pipe:
+        time.sleep(0.5)
+        for block in iter(lambda: pipe.read(1 << 14), b""):
+            printed += block
+            time.sleep(0.001)
+    got = child.wait(timeout=300), child.stderr.read()
+    expect(got == (status, b""), f"status and standard error {got[0]}, {got[1][-300:]!r}")
+    expect(bytes(printed) == expected, f"printed {bytes(printed[-200:])!r}")
+
+
 CHECKS = {
     "a 10 MB word with a 10 MB meaning": huge_word_and_meaning,
     "a session of 1,000,000 pairs": million_pairs,
@@ -183,6 +220,7 @@ CHECKS = {
     "standard output a pipe whose reader has left": reader_gone_signal,
     "the same, with SIGPIPE ignored": reader_gone_signal_ignored,
     "a reader that leaves during a huge drawing, SIGPIPE ignored": reader_leaves_during_drawing,
+    "standard input and output that do not block": descriptors_that_do_not_block,
     "standard input closed": lambda program: unreadable_input(program, "<&-", b"read error: Bad file descriptor"),
     "standard input a folder": lambda program: unreadable_input(program, "</", b"read error: Is a directory"),
 }

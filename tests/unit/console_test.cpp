@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "console.h"
 #include "menu.h"
@@ -187,14 +188,20 @@ TEST(WriteTyped, ShowsControlBytesInCaretNotationWhereAsked) {
   console::Prepare();
 }
 
-// A session whose output stream fails: `fail_at` is the number of the write
-// call that fails (from 0), after which every write succeeds again.
-struct FailingOutput {
+// A whole session typed into the menu loop, with an output stream that may
+// misbehave: the write call numbered `fail_at` (from 0) fails with `error`,
+// after which every write succeeds again; with `partial`, each write takes
+// only 1 to 7 bytes of what it is offered.
+struct SessionWithOutput {
   std::string typed;
-  std::size_t fail_at;
-  int error;
+  std::size_t fail_at = kNever;
+  int error = 0;
+  bool partial = false;
+
+  static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
   std::size_t calls = 0;
   std::size_t bytes_after_failure = 0;
+  std::string printed = {};  // what the stream took, the failure aside
 
   int Run() {
     std::size_t read = 0;
@@ -204,12 +211,15 @@ struct FailingOutput {
                     read += size;
                     return static_cast<long>(size);
                   },
-                  [&](const char*, std::size_t size) {
-                    if (calls++ == fail_at) {
+                  [&](const char* from, std::size_t size) {
+                    const std::size_t call = calls++;
+                    if (call == fail_at) {
                       errno = error;
                       return -1L;
                     }
-                    if (calls > fail_at) bytes_after_failure += size;
+                    if (partial) size = std::min(size, 1 + call % 7);
+                    if (call > fail_at) bytes_after_failure += size;
+                    printed.append(from, size);
                     return static_cast<long>(size);
                   },
                   false});
@@ -219,16 +229,22 @@ struct FailingOutput {
   }
 };
 
-TEST(OutputFailure, EndsTheRunWithStatusOneEvenWhenLaterWritesWouldWork) {
-  // A drawing of 3,000 sorted words is far larger than the output buffer:
-  // it fails in the middle of the drawing; then a long session would follow.
+// Builds a chain of `count` sorted words, draws it, then goes on for long.
+std::string SortedChainDrawnThenMore(int count) {
   std::string typed = "1\n";
-  for (int n = 0; n < 3000; ++n) typed += "w" + std::to_string(100000 + n) + " m y\n";
+  for (int n = 0; n < count; ++n) typed += "w" + std::to_string(100000 + n) + " m y\n";
   typed += "last m n\n1 9\n";
   for (int n = 0; n < 1000; ++n) typed += "1 5\n";
-  typed += "2\n";
-  for (std::size_t fail_at : {0u, 1u, 5u}) {
-    FailingOutput session{typed, fail_at, EIO};
+  return typed + "2\n";
+}
+
+TEST(OutputFailure, EndsTheRunWithStatusOneEvenWhenLaterWritesWouldWork) {
+  // Output leaves in blocks of 64 KiB: the first few hold the prompts of
+  // building the dictionary, and the drawing of 3,000 sorted words fills
+  // hundreds more, so the failure strikes while building, or while drawing.
+  const std::string typed = SortedChainDrawnThenMore(3000);
+  for (std::size_t fail_at : {0u, 1u, 5u, 100u}) {
+    SessionWithOutput session{typed, fail_at, EIO};
     EXPECT_EQ(session.Run(), 1) << fail_at;
     EXPECT_EQ(session.bytes_after_failure, 0u) << "nothing is written once output is lost";
     EXPECT_EQ(session.calls, fail_at + 1) << "the run ends at the first failed write";
@@ -236,8 +252,21 @@ TEST(OutputFailure, EndsTheRunWithStatusOneEvenWhenLaterWritesWouldWork) {
 }
 
 TEST(OutputFailure, AWriteInterruptedBySignalIsRetried) {
-  FailingOutput session{"1 m M n 1 5 2", 0, EINTR};
-  EXPECT_EQ(session.Run(), 0);
+  SessionWithOutput interrupted{"1 m M n 1 5 2", 0, EINTR};
+  EXPECT_EQ(interrupted.Run(), 0);
+  SessionWithOutput plain{"1 m M n 1 5 2"};
+  EXPECT_EQ(plain.Run(), 0);
+  EXPECT_EQ(interrupted.printed, plain.printed);
+}
+
+TEST(OutputStream, WritesThatTakePartOfWhatTheyAreOfferedLoseNothing) {
+  const std::string typed = SortedChainDrawnThenMore(300);
+  SessionWithOutput whole{typed};
+  SessionWithOutput in_pieces{typed};
+  in_pieces.partial = true;
+  EXPECT_EQ(whole.Run(), 0);
+  EXPECT_EQ(in_pieces.Run(), 0);
+  EXPECT_PRED_FORMAT2(SameText, in_pieces.printed, whole.printed);
 }
 
 TEST(InputFailure, EndsTheRunAsAtTheEndOfInputButWithStatusOne) {
@@ -263,6 +292,50 @@ TEST(InputFailure, EndsTheRunAsAtTheEndOfInputButWithStatusOne) {
     // The next word was asked for; the run ends there, as at the end of input.
     const std::string end = "(y/n) :INSERT THE WORD: \n\n";
     EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
+  }
+  console::Prepare();
+}
+
+// How many times `part` occurs in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(InputFailure, ATokenCutShortByTheFailureIsNotActedOn) {
+  // The last token, "car", may be the start of "cards": the read fails just
+  // after it, so the dialogue must not go on with it.
+  const struct {
+    std::string typed;
+    std::string text;   // what acting on "car" would print
+    std::size_t times;  // how often `text` is printed all the same
+  } cases[] = {
+      {"1\ncar m y\ncards m n\n1\n4\ncar", "NODE HAS BEEN DELETED", 0},
+      {"2\ncar", "ENTER THE MEANING OF THE WORD:\n", 0},
+      {"2\ncar m", "WORD HAS BEEN ADDED", 0},
+      {"1\ncar m n 1 3\ncar", "ENTER THE MEANING OF THE WORD: \n", 1},  // once, for building
+      {"1\ncar m n 1 3\ncab", "WORD COULD NOT BE FOUND", 0},
+  };
+  for (const auto& c : cases) {
+    std::string printed;
+    bool first = true;
+    console::Use({[&](char* into, std::size_t) {
+                    if (!first) {
+                      errno = EIO;
+                      return -1L;
+                    }
+                    first = false;
+                    c.typed.copy(into, c.typed.size());
+                    return static_cast<long>(c.typed.size());
+                  },
+                  [&](const char* from, std::size_t size) {
+                    printed.append(from, size);
+                    return static_cast<long>(size);
+                  },
+                  false});
+    EXPECT_EQ(RunMenu(), 1) << c.typed;
+    EXPECT_EQ(Occurrences(printed, c.text), c.times) << c.typed;
   }
   console::Prepare();
 }

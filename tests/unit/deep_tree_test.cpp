@@ -3,6 +3,9 @@
 // per entry would need for these chains.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "console.h"
 #include "dictionary.h"
 #include "support.h"
 
@@ -57,6 +60,24 @@ TEST(DeepChain, DrawsTenThousandEntries) {
                                  : "\nROOT->:  w00009999->m\n              w00009998->m";
     EXPECT_EQ(drawing.head().substr(0, first_line.size()), first_line);
   }
+}
+
+TEST(DeepChain, ADrawingStopsAtTheFirstFailedWrite) {
+  // Drawn in full, this chain would be some 3.5 TB of blanks, so only a
+  // drawing that stops once its output is lost ends in time.
+  auto chain = Chain(kLongChain, &node::ptr);
+  std::size_t writes = 0;
+  console::Use({[](char*, std::size_t) { return 0L; },
+                [&](const char*, std::size_t) {
+                  ++writes;
+                  errno = EIO;
+                  return -1L;
+                },
+                false});
+  dictionary().Display(chain.get(), chain.get(), 1);
+  EXPECT_TRUE(console::OutputLost());
+  EXPECT_EQ(writes, 1u);
+  console::Prepare();
 }
 
 }  // namespace
