@@ -2,25 +2,15 @@
 
 #include <utility>
 
-namespace {
+#include "prefetch.h"
 
-using Link = std::unique_ptr<node>;
-
-// Asks the memory system for the part of `entry` that a walk reads: its two
-// links and its word (whose bytes sit inside it when the word is short). A
-// hint only: it changes nothing but when the bytes arrive.
-inline void PrefetchEntry(const node* entry) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(entry);
-  __builtin_prefetch(reinterpret_cast<const char*>(&entry->Word + 1) - 1);
-#else
-  (void)entry;
-#endif
+inline bool TreeBuilder::Holds(const Step& step, const std::string& key) {
+  return (step.lo == nullptr || KeyLess(*step.lo, key)) &&
+         (step.hi == nullptr || !KeyLess(*step.hi, key));
 }
 
-}  // namespace
-
 void TreeBuilder::Take(std::unique_ptr<node> entry) {
+  if (waiting_count_ == 0 && HangAtFinger(entry)) return;
   waiting_[waiting_count_++] = std::move(entry);
   if (waiting_count_ == kBatch) HangBatch();
 }
@@ -31,20 +21,41 @@ std::unique_ptr<node> TreeBuilder::Finish() {
   return std::move(root_);
 }
 
+bool TreeBuilder::HangAtFinger(std::unique_ptr<node>& entry) {
+  if (!root_) {
+    root_ = std::move(entry);
+    finger_.push_back({root_.get(), nullptr, nullptr});
+    return true;
+  }
+  if (finger_.empty()) return false;
+  const Step last = finger_.back();
+  node& parent = *last.entry;
+  const std::string& key = entry->Word;
+  const bool greater = KeyLess(parent.Word, key);
+  // The last entry's word lies in its range (lo, hi], so the key, on one
+  // side of that word, is in the range when it passes the bound on the
+  // other side.
+  const bool inside = greater ? last.hi == nullptr || !KeyLess(*last.hi, key)
+                              : last.lo == nullptr || KeyLess(*last.lo, key);
+  if (!inside) return false;
+  Link& place = greater ? parent.ptr : parent.tl;
+  if (place) return false;
+  place = std::move(entry);
+  finger_.push_back(greater ? Step{place.get(), &parent.Word, last.hi}
+                            : Step{place.get(), last.lo, &parent.Word});
+  return true;
+}
+
 std::size_t TreeBuilder::DeepestHolding(const std::string& key) const {
-  auto holds = [&key](const Step& step) {
-    return (step.lo == nullptr || KeyLess(*step.lo, key)) &&
-           (step.hi == nullptr || !KeyLess(*step.hi, key));
-  };
-  std::size_t deepest = finger_.size() - 1;
-  if (holds(finger_[deepest])) return deepest;
+  const std::size_t deepest = finger_.size() - 1;
+  if (Holds(finger_[deepest], key)) return deepest;
   // The root's step holds every key and the last step does not: keep a step
   // that holds and one below it that does not, and close in.
   std::size_t holding = 0;
   std::size_t not_holding = deepest;
   while (not_holding - holding > 1) {
     const std::size_t middle = holding + (not_holding - holding) / 2;
-    if (holds(finger_[middle])) {
+    if (Holds(finger_[middle], key)) {
       holding = middle;
     } else {
       not_holding = middle;
@@ -58,7 +69,7 @@ void TreeBuilder::HangBatch() {
   if (count == 0) return;
 
   // Where each key's walk starts: below the deepest step of the finger that
-  // holds it, or at the root while the tree is empty.
+  // holds it, or at the root when there is no finger.
   std::array<Link*, kBatch> link;
   std::size_t start_of_last = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -74,8 +85,8 @@ void TreeBuilder::HangBatch() {
 
   // The walks, one level of each in turn, through the tree as it stood
   // before this batch. Each walk asks for its next entry as it takes a
-  // step, so while one key waits for its entry to arrive from memory the
-  // others go on and their entries arrive too.
+  // step, so that while one walk waits for its entry to arrive from memory,
+  // the others go on and their entries arrive meanwhile.
   std::array<std::size_t, kBatch> walking;  // the keys still walking
   std::size_t walking_count = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -107,10 +118,10 @@ void TreeBuilder::HangBatch() {
   }
   waiting_count_ = 0;
 
-  RebuildFinger(start_of_last, last);
+  MoveFinger(start_of_last, last);
 }
 
-void TreeBuilder::RebuildFinger(std::size_t from, const node* last) {
+void TreeBuilder::MoveFinger(std::size_t from, const node* last) {
   if (finger_.empty()) {
     finger_.push_back({root_.get(), nullptr, nullptr});
   } else {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "prefetch.h"
+
 namespace {
 
 // Frees a whole tree. While the top entry has a lesser side, a right
@@ -13,6 +15,10 @@ void Release(std::unique_ptr<node> top) {
   while (top) {
     if (top->tl) {
       std::unique_ptr<node> lifted = std::move(top->tl);
+      // The greater side of `lifted` becomes the lesser side of the old top,
+      // which is freed only after everything on the lesser side of `lifted`:
+      // ask for it now, so that it has arrived by then.
+      if (lifted->ptr) PrefetchEntry(lifted->ptr.get());
       top->tl = std::move(lifted->ptr);
       lifted->ptr = std::move(top);
       top = std::move(lifted);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "node.h"
+#include "prefetch.h"
 
 namespace walk_detail {
 
@@ -39,7 +40,12 @@ void WalkSymmetric(const node* root, int level, Visit visit) {
   std::vector<std::pair<const node*, int>> pending;
   const node* entry = root;
   while (entry != nullptr || !pending.empty()) {
-    for (; entry != nullptr; entry = (entry->*First).get()) pending.emplace_back(entry, level++);
+    for (; entry != nullptr; entry = (entry->*First).get()) {
+      // The Second side is walked once the First side is done: ask for it
+      // now, so that it has arrived by then.
+      if (const node* later = (entry->*Second).get()) PrefetchEntry(later);
+      pending.emplace_back(entry, level++);
+    }
     auto [next, next_level] = pending.back();
     pending.pop_back();
     if (!walk_detail::KeepWalking(visit, *next, next_level)) return;
