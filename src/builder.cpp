@@ -9,6 +9,34 @@ inline bool TreeBuilder::Holds(const Step& step, const std::string& key) {
          (step.hi == nullptr || !KeyLess(*step.hi, key));
 }
 
+inline TreeBuilder::Walk TreeBuilder::Below(const Step& step, const std::string& key) {
+  node& entry = *step.entry;
+  return KeyLess(entry.Word, key) ? Walk{&entry.ptr, &entry.Word, step.hi}
+                                  : Walk{&entry.tl, step.lo, &entry.Word};
+}
+
+// Chosen by selection rather than by branches, as in SideFor: in a tree of
+// words typed in no particular order the side is a coin toss.
+inline void TreeBuilder::StepDown(Walk& walk, const std::string& key) {
+  node& entry = **walk.link;
+  const bool greater = KeyLess(entry.Word, key);
+  Link* const sides[2] = {&entry.tl, &entry.ptr};
+  walk.lo = greater ? &entry.Word : walk.lo;
+  walk.hi = greater ? walk.hi : &entry.Word;
+  walk.link = sides[greater];
+}
+
+inline bool TreeBuilder::HangsJustBelow(const Step& step, const std::string& key, Walk& below) {
+  node& entry = *step.entry;
+  const bool greater = KeyLess(entry.Word, key);
+  below = greater ? Walk{&entry.ptr, &entry.Word, step.hi} : Walk{&entry.tl, step.lo, &entry.Word};
+  // The entry's word lies in its range (lo, hi], so the key, on one side of
+  // that word, is in the range when it passes the bound on the other side.
+  const bool inside = greater ? below.hi == nullptr || !KeyLess(*below.hi, key)
+                              : below.lo == nullptr || KeyLess(*below.lo, key);
+  return inside && !*below.link;
+}
+
 void TreeBuilder::Take(std::unique_ptr<node> entry) {
   if (waiting_count_ == 0 && HangAtFinger(entry)) return;
   waiting_[waiting_count_++] = std::move(entry);
@@ -27,22 +55,10 @@ bool TreeBuilder::HangAtFinger(std::unique_ptr<node>& entry) {
     finger_.push_back({root_.get(), nullptr, nullptr});
     return true;
   }
-  if (finger_.empty()) return false;
-  const Step last = finger_.back();
-  node& parent = *last.entry;
-  const std::string& key = entry->Word;
-  const bool greater = KeyLess(parent.Word, key);
-  // The last entry's word lies in its range (lo, hi], so the key, on one
-  // side of that word, is in the range when it passes the bound on the
-  // other side.
-  const bool inside = greater ? last.hi == nullptr || !KeyLess(*last.hi, key)
-                              : last.lo == nullptr || KeyLess(*last.lo, key);
-  if (!inside) return false;
-  Link& place = greater ? parent.ptr : parent.tl;
-  if (place) return false;
-  place = std::move(entry);
-  finger_.push_back(greater ? Step{place.get(), &parent.Word, last.hi}
-                            : Step{place.get(), last.lo, &parent.Word});
+  Walk below;
+  if (finger_.empty() || !HangsJustBelow(finger_.back(), entry->Word, below)) return false;
+  *below.link = std::move(entry);
+  finger_.push_back({below.link->get(), below.lo, below.hi});
   return true;
 }
 
@@ -70,16 +86,15 @@ void TreeBuilder::HangBatch() {
 
   // Where each key's walk starts: below the deepest step of the finger that
   // holds it, or at the root when there is no finger.
-  std::array<Link*, kBatch> link;
+  std::array<Walk, kBatch> walk;
   std::size_t start_of_last = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& key = waiting_[i]->Word;
     if (finger_.empty()) {
-      link[i] = &root_;
+      walk[i] = {&root_, nullptr, nullptr};
     } else {
-      const std::size_t start = DeepestHolding(key);
-      link[i] = &SideFor(*finger_[start].entry, key);
-      start_of_last = start;
+      start_of_last = DeepestHolding(key);
+      walk[i] = Below(finger_[start_of_last], key);
     }
   }
 
@@ -90,17 +105,17 @@ void TreeBuilder::HangBatch() {
   std::array<std::size_t, kBatch> walking;  // the keys still walking
   std::size_t walking_count = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (*link[i]) {
-      PrefetchEntry(link[i]->get());
+    if (*walk[i].link) {
+      PrefetchEntry(walk[i].link->get());
       walking[walking_count++] = i;
     }
   }
   while (walking_count > 0) {
     for (std::size_t w = 0; w < walking_count;) {
       const std::size_t i = walking[w];
-      link[i] = &SideFor(**link[i], waiting_[i]->Word);
-      if (*link[i]) {
-        PrefetchEntry(link[i]->get());
+      StepDown(walk[i], waiting_[i]->Word);
+      if (*walk[i].link) {
+        PrefetchEntry(walk[i].link->get());
         ++w;
       } else {
         walking[w] = walking[--walking_count];
@@ -108,13 +123,21 @@ void TreeBuilder::HangBatch() {
     }
   }
 
-  // Hang in the order taken. A link that an earlier key of this batch has
-  // filled is walked on from, through the entries this batch has hung.
+  // Hang in the order taken. A key whose place is just below the entry hung
+  // before it (a sorted run within the batch) goes there at once; any other
+  // key whose link an earlier key of this batch has filled walks on from
+  // there, through the entries this batch has hung.
   const node* last = waiting_[count - 1].get();
+  Step previous{nullptr, nullptr, nullptr};  // the entry hung last, with its range
   for (std::size_t i = 0; i < count; ++i) {
-    Link* place = link[i];
-    while (*place) place = &SideFor(**place, waiting_[i]->Word);
-    *place = std::move(waiting_[i]);
+    const std::string& key = waiting_[i]->Word;
+    Walk place;
+    if (previous.entry == nullptr || !HangsJustBelow(previous, key, place)) {
+      place = walk[i];
+      while (*place.link) StepDown(place, key);
+    }
+    *place.link = std::move(waiting_[i]);
+    previous = {place.link->get(), place.lo, place.hi};
   }
   waiting_count_ = 0;
 
@@ -129,12 +152,7 @@ void TreeBuilder::MoveFinger(std::size_t from, const node* last) {
   }
   const std::string& key = last->Word;
   while (finger_.back().entry != last) {
-    const Step at = finger_.back();
-    node& entry = *at.entry;
-    if (KeyLess(entry.Word, key)) {
-      finger_.push_back({entry.ptr.get(), &entry.Word, at.hi});
-    } else {
-      finger_.push_back({entry.tl.get(), at.lo, &entry.Word});
-    }
+    const Walk below = Below(finger_.back(), key);
+    finger_.push_back({below.link->get(), below.lo, below.hi});
   }
 }

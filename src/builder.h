@@ -32,7 +32,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
+#include <deque>
 
 #include "node.h"
 
@@ -71,9 +71,25 @@ class TreeBuilder {
     const std::string* lo;  // keys here are greater than *lo; null: no lower bound
     const std::string* hi;  // keys here are at most *hi; null: no upper bound
   };
+  // A walk on its way down: the link it has reached, and the range of keys
+  // whose walk from the root reaches that link, as in Step.
+  struct Walk {
+    Link* link;
+    const std::string* lo;
+    const std::string* hi;
+  };
 
   // Whether the walk from the root for `key` reaches the step's entry.
   static bool Holds(const Step& step, const std::string& key);
+  // The walk that has reached `step`'s entry, one entry further towards `key`.
+  static Walk Below(const Step& step, const std::string& key);
+  // Takes `walk` one entry further towards `key`; its link must be filled.
+  static void StepDown(Walk& walk, const std::string& key);
+  // The empty link of `step`'s entry where `key` hangs, with its range, when
+  // the walk from the root for `key` ends there; false otherwise. For the
+  // entry hung last, true exactly for the next key of a sorted run.
+  static bool HangsJustBelow(const Step& step, const std::string& key, Walk& below);
+
   // Hangs `entry` at once when its place is the root of an empty tree or an
   // empty link of the entry at the finger's end, and says so; otherwise
   // leaves it where it is.
@@ -88,7 +104,7 @@ class TreeBuilder {
   void MoveFinger(std::size_t from, const node* last);
 
   Link root_;
-  std::vector<Step> finger_;  // a path from the root; empty while the tree is
+  std::deque<Step> finger_;  // a path from the root; empty while the tree is
   std::array<Link, kBatch> waiting_;
   std::size_t waiting_count_ = 0;
 };

@@ -6,14 +6,14 @@
 
 namespace {
 
-// Frees a whole tree. While the top entry has a lesser side, a right
-// rotation lifts that side up, so the entry on top eventually has none; it
-// is then freed as a leaf and its greater side becomes the top. Each
-// rotation moves one entry off the left spine for good, so the work is
-// linear, and no stack or allocation is needed.
+// Frees a whole tree. While the top entry has both sides, a right rotation
+// lifts its lesser side up; an entry with one side or none is freed, and
+// that side becomes the top. Each rotation moves one entry off the left
+// spine for good, so the work is linear, and no stack or allocation is
+// needed. A chain, which sorted words make, is freed without any rotation.
 void Release(std::unique_ptr<node> top) {
   while (top) {
-    if (top->tl) {
+    if (top->tl && top->ptr) {
       std::unique_ptr<node> lifted = std::move(top->tl);
       // The greater side of `lifted` becomes the lesser side of the old top,
       // which is freed only after everything on the lesser side of `lifted`:
@@ -23,7 +23,8 @@ void Release(std::unique_ptr<node> top) {
       lifted->ptr = std::move(top);
       top = std::move(lifted);
     } else {
-      top = std::move(top->ptr);  // frees the old top, which has no links left
+      // Frees the old top, which is left with no links.
+      top = std::move(top->tl ? top->tl : top->ptr);
     }
   }
 }
