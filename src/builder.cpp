@@ -40,7 +40,10 @@ inline bool TreeBuilder::HangsJustBelow(const Step& step, const std::string& key
 void TreeBuilder::Take(std::unique_ptr<node> entry) {
   if (waiting_count_ == 0 && HangAtFinger(entry)) return;
   waiting_[waiting_count_++] = std::move(entry);
-  if (waiting_count_ == kBatch) HangBatch();
+  if (waiting_count_ == kBatch) {
+    const node* last = waiting_[kBatch - 1].get();
+    MoveFinger(HangBatch(), last);
+  }
 }
 
 std::unique_ptr<node> TreeBuilder::Finish() {
@@ -80,9 +83,9 @@ std::size_t TreeBuilder::DeepestHolding(const std::string& key) const {
   return holding;
 }
 
-void TreeBuilder::HangBatch() {
+std::size_t TreeBuilder::HangBatch() {
   const std::size_t count = waiting_count_;
-  if (count == 0) return;
+  if (count == 0) return 0;
 
   // Where each key's walk starts: below the deepest step of the finger that
   // holds it, or at the root when there is no finger.
@@ -127,7 +130,6 @@ void TreeBuilder::HangBatch() {
   // before it (a sorted run within the batch) goes there at once; any other
   // key whose link an earlier key of this batch has filled walks on from
   // there, through the entries this batch has hung.
-  const node* last = waiting_[count - 1].get();
   Step previous{nullptr, nullptr, nullptr};  // the entry hung last, with its range
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& key = waiting_[i]->Word;
@@ -140,8 +142,7 @@ void TreeBuilder::HangBatch() {
     previous = {place.link->get(), place.lo, place.hi};
   }
   waiting_count_ = 0;
-
-  MoveFinger(start_of_last, last);
+  return start_of_last;
 }
 
 void TreeBuilder::MoveFinger(std::size_t from, const node* last) {

@@ -40,9 +40,10 @@
 // hanging each, in turn, at the end of a walk from the root gives. Finish
 // hangs whatever still waits and hands the tree over.
 //
-// The only allocation is the finger's growth, after an entry is in the
-// tree: when it fails, the finger is left a shorter path from the root,
-// which serves as well, so nothing leaks and the tree stays sound.
+// The only allocation is the finger's growth, in Take, once the entry is in
+// the tree: when it fails, the finger is left a shorter path from the root,
+// which serves as well, so nothing leaks, the tree stays sound, and the
+// builder can go on.
 class TreeBuilder {
  public:
   // The most entries that wait. A walk down a large tree waits on memory at
@@ -58,7 +59,7 @@ class TreeBuilder {
   // Takes an entry with both links empty.
   void Take(std::unique_ptr<node> entry);
   // Hangs whatever waits and hands over the root, empty when no entry was
-  // taken; the builder is left empty.
+  // taken; the builder is left empty. Allocates nothing.
   std::unique_ptr<node> Finish();
 
  private:
@@ -94,8 +95,9 @@ class TreeBuilder {
   // empty link of the entry at the finger's end, and says so; otherwise
   // leaves it where it is.
   bool HangAtFinger(std::unique_ptr<node>& entry);
-  // Hangs the waiting entries, in the order they were taken.
-  void HangBatch();
+  // Hangs the waiting entries, in the order they were taken. Returns the
+  // index of the finger's step below which the last one's walk started.
+  std::size_t HangBatch();
   // The index of the deepest step of the finger whose range holds `key`;
   // only while the finger is not empty.
   std::size_t DeepestHolding(const std::string& key) const;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "allocations.h"
 #include "builder.h"
 #include "dictionary.h"
 #include "support.h"
@@ -247,6 +249,43 @@ TEST(SameTree, BuilderGivesTheTreeOfInsertionFromTheRoot) {
         EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(BuiltTree(words).get())))
             << order.name << ", " << words.size() << " words, seed " << seed;
       }
+    }
+  }
+}
+
+// The builder's only allocation is the finger's growth. When memory runs
+// out there, the entry is in the tree all the same, and a finger that can
+// no longer grow still leads to the right places.
+TEST(SameTree, BuilderGivesTheSameTreeWhenItsFingerCannotGrow) {
+  for (const char* name : {"nearly sorted", "nearly reverse-sorted", "zigzag"}) {
+    const Order& order = *std::find_if(Orders().begin(), Orders().end(),
+                                       [&](const Order& o) { return o.name == name; });
+    Rng rng(7);
+    const std::vector<std::string> words = order.make(rng, 400);
+    for (std::size_t nth : {1u, 2u, 5u, 10u}) {
+      std::vector<std::unique_ptr<node>> entries;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        entries.push_back(std::make_unique<node>());
+        entries.back()->Word = words[i];
+        entries.back()->Meaning = std::to_string(i);
+      }
+      std::size_t failures = 0;
+      std::unique_ptr<node> built;
+      {
+        TreeBuilder builder;
+        MemoryRunsOut out(nth);
+        for (auto& entry : entries) {
+          try {
+            builder.Take(std::move(entry));
+          } catch (const std::bad_alloc&) {
+            ++failures;
+          }
+        }
+        built = builder.Finish();
+      }
+      EXPECT_GT(failures, 0u) << name << ", memory out from allocation " << nth;
+      EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get())))
+          << name << ", memory out from allocation " << nth;
     }
   }
 }
