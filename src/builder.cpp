@@ -4,15 +4,8 @@
 
 #include "prefetch.h"
 
-inline bool TreeBuilder::Holds(const Step& step, const std::string& key) {
-  return (step.lo == nullptr || KeyLess(*step.lo, key)) &&
-         (step.hi == nullptr || !KeyLess(*step.hi, key));
-}
-
-inline TreeBuilder::Walk TreeBuilder::Below(const Step& step, const std::string& key) {
-  node& entry = *step.entry;
-  return KeyLess(entry.Word, key) ? Walk{&entry.ptr, &entry.Word, step.hi}
-                                  : Walk{&entry.tl, step.lo, &entry.Word};
+inline bool TreeBuilder::Holds(const Walk& at, const std::string& key) {
+  return (at.lo == nullptr || KeyLess(*at.lo, key)) && (at.hi == nullptr || !KeyLess(*at.hi, key));
 }
 
 // Chosen by selection rather than by branches, as in SideFor: in a tree of
@@ -26,15 +19,28 @@ inline void TreeBuilder::StepDown(Walk& walk, const std::string& key) {
   walk.link = sides[greater];
 }
 
-inline bool TreeBuilder::HangsJustBelow(const Step& step, const std::string& key, Walk& below) {
-  node& entry = *step.entry;
+inline bool TreeBuilder::HangsJustBelow(const Walk& at, const std::string& key, Walk& below) {
+  node& entry = **at.link;
   const bool greater = KeyLess(entry.Word, key);
-  below = greater ? Walk{&entry.ptr, &entry.Word, step.hi} : Walk{&entry.tl, step.lo, &entry.Word};
+  below = greater ? Walk{&entry.ptr, &entry.Word, at.hi} : Walk{&entry.tl, at.lo, &entry.Word};
   // The entry's word lies in its range (lo, hi], so the key, on one side of
   // that word, is in the range when it passes the bound on the other side.
-  const bool inside = greater ? below.hi == nullptr || !KeyLess(*below.hi, key)
-                              : below.lo == nullptr || KeyLess(*below.lo, key);
+  const bool inside = greater ? at.hi == nullptr || !KeyLess(*at.hi, key)
+                              : at.lo == nullptr || KeyLess(*at.lo, key);
   return inside && !*below.link;
+}
+
+inline TreeBuilder::Walk TreeBuilder::At(std::size_t index) {
+  if (index == 0) return {&root_, nullptr, nullptr};
+  const Step& step = finger_[index];
+  node& parent = *finger_[index - 1].entry;
+  return parent.ptr.get() == step.entry ? Walk{&parent.ptr, &parent.Word, step.inherited}
+                                        : Walk{&parent.tl, step.inherited, &parent.Word};
+}
+
+inline void TreeBuilder::Extend(const Walk& below) {
+  const bool greater = below.link == &finger_.back().entry->ptr;
+  finger_.push_back({below.link->get(), greater ? below.hi : below.lo});
 }
 
 void TreeBuilder::Take(std::unique_ptr<node> entry) {
@@ -55,26 +61,40 @@ std::unique_ptr<node> TreeBuilder::Finish() {
 bool TreeBuilder::HangAtFinger(std::unique_ptr<node>& entry) {
   if (!root_) {
     root_ = std::move(entry);
-    finger_.push_back({root_.get(), nullptr, nullptr});
+    finger_.push_back({root_.get(), nullptr});
     return true;
   }
   Walk below;
-  if (finger_.empty() || !HangsJustBelow(finger_.back(), entry->Word, below)) return false;
+  if (finger_.empty() || !HangsJustBelow(At(finger_.size() - 1), entry->Word, below)) return false;
   *below.link = std::move(entry);
-  finger_.push_back({below.link->get(), below.lo, below.hi});
+  Extend(below);
   return true;
 }
 
-std::size_t TreeBuilder::DeepestHolding(const std::string& key) const {
+std::size_t TreeBuilder::DeepestHolding(const std::string& key) {
   const std::size_t deepest = finger_.size() - 1;
-  if (Holds(finger_[deepest], key)) return deepest;
-  // The root's step holds every key and the last step does not: keep a step
-  // that holds and one below it that does not, and close in.
+  if (Holds(At(deepest), key)) return deepest;
+  // The root's step holds every key and the last step does not. Keep a step
+  // that holds and one below it that does not, and halve the gap between
+  // them. On a long path, which sorted runs make, a word out of order
+  // mostly leaves it a few steps above the end: there the gap is first
+  // found by looking 1, 2, 4, ... steps up from the end, so that the cost
+  // grows with the distance from the end, not with the path's length.
+  constexpr std::size_t kShortPath = 64;  // halved from the root at once
   std::size_t holding = 0;
   std::size_t not_holding = deepest;
+  if (deepest > kShortPath) {
+    for (std::size_t up = 1; up < deepest; up *= 2) {
+      if (Holds(At(deepest - up), key)) {
+        holding = deepest - up;
+        break;
+      }
+      not_holding = deepest - up;
+    }
+  }
   while (not_holding - holding > 1) {
     const std::size_t middle = holding + (not_holding - holding) / 2;
-    if (Holds(finger_[middle], key)) {
+    if (Holds(At(middle), key)) {
       holding = middle;
     } else {
       not_holding = middle;
@@ -92,12 +112,12 @@ std::size_t TreeBuilder::HangBatch() {
   std::array<Walk, kBatch> walk;
   std::size_t start_of_last = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string& key = waiting_[i]->Word;
-    if (finger_.empty()) {
-      walk[i] = {&root_, nullptr, nullptr};
-    } else {
+    walk[i] = {&root_, nullptr, nullptr};
+    if (!finger_.empty()) {
+      const std::string& key = waiting_[i]->Word;
       start_of_last = DeepestHolding(key);
-      walk[i] = Below(finger_[start_of_last], key);
+      walk[i] = At(start_of_last);
+      StepDown(walk[i], key);
     }
   }
 
@@ -130,16 +150,16 @@ std::size_t TreeBuilder::HangBatch() {
   // before it (a sorted run within the batch) goes there at once; any other
   // key whose link an earlier key of this batch has filled walks on from
   // there, through the entries this batch has hung.
-  Step previous{nullptr, nullptr, nullptr};  // the entry hung last, with its range
+  Walk previous{nullptr, nullptr, nullptr};  // the link of the entry hung last
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& key = waiting_[i]->Word;
     Walk place;
-    if (previous.entry == nullptr || !HangsJustBelow(previous, key, place)) {
+    if (previous.link == nullptr || !HangsJustBelow(previous, key, place)) {
       place = walk[i];
       while (*place.link) StepDown(place, key);
     }
     *place.link = std::move(waiting_[i]);
-    previous = {place.link->get(), place.lo, place.hi};
+    previous = place;
   }
   waiting_count_ = 0;
   return start_of_last;
@@ -147,13 +167,13 @@ std::size_t TreeBuilder::HangBatch() {
 
 void TreeBuilder::MoveFinger(std::size_t from, const node* last) {
   if (finger_.empty()) {
-    finger_.push_back({root_.get(), nullptr, nullptr});
+    finger_.push_back({root_.get(), nullptr});
   } else {
     finger_.resize(from + 1);
   }
-  const std::string& key = last->Word;
-  while (finger_.back().entry != last) {
-    const Walk below = Below(finger_.back(), key);
-    finger_.push_back({below.link->get(), below.lo, below.hi});
+  Walk at = At(finger_.size() - 1);
+  while (at.link->get() != last) {
+    StepDown(at, last->Word);
+    Extend(at);
   }
 }

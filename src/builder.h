@@ -65,32 +65,36 @@ class TreeBuilder {
  private:
   using Link = std::unique_ptr<node>;
 
-  // One step of the finger: an entry on a path from the root, and the range
-  // of keys whose walk from the root reaches it.
-  struct Step {
-    node* entry;
+  // A walk from the root on its way down: the link it has reached, and the
+  // range of keys whose walk from the root reaches that link.
+  struct Walk {
+    Link* link;
     const std::string* lo;  // keys here are greater than *lo; null: no lower bound
     const std::string* hi;  // keys here are at most *hi; null: no upper bound
   };
-  // A walk on its way down: the link it has reached, and the range of keys
-  // whose walk from the root reaches that link, as in Step.
-  struct Walk {
-    Link* link;
-    const std::string* lo;
-    const std::string* hi;
+  // One step of the finger: an entry on the path, and the bound of its range
+  // that it takes over from its parent's range; the other bound is the
+  // parent's word. Two words, since a chain's finger has a step per entry.
+  struct Step {
+    node* entry;
+    const std::string* inherited;  // unused at the root, whose range is unbounded
   };
 
-  // Whether the walk from the root for `key` reaches the step's entry.
-  static bool Holds(const Step& step, const std::string& key);
-  // The walk that has reached `step`'s entry, one entry further towards `key`.
-  static Walk Below(const Step& step, const std::string& key);
+  // Whether the walk from the root for `key` reaches the link `at`.
+  static bool Holds(const Walk& at, const std::string& key);
   // Takes `walk` one entry further towards `key`; its link must be filled.
   static void StepDown(Walk& walk, const std::string& key);
-  // The empty link of `step`'s entry where `key` hangs, with its range, when
-  // the walk from the root for `key` ends there; false otherwise. For the
-  // entry hung last, true exactly for the next key of a sorted run.
-  static bool HangsJustBelow(const Step& step, const std::string& key, Walk& below);
+  // The empty link just below the entry at `at` where `key` hangs, with its
+  // range, when the walk from the root for `key` ends there; false
+  // otherwise. For the entry hung last, true exactly for the next key of a
+  // sorted run.
+  static bool HangsJustBelow(const Walk& at, const std::string& key, Walk& below);
 
+  // The finger's step at `index`, as the walk that has reached its entry.
+  Walk At(std::size_t index);
+  // Adds the entry at `below`, a link of the finger's last entry, to the
+  // finger.
+  void Extend(const Walk& below);
   // Hangs `entry` at once when its place is the root of an empty tree or an
   // empty link of the entry at the finger's end, and says so; otherwise
   // leaves it where it is.
@@ -100,7 +104,7 @@ class TreeBuilder {
   std::size_t HangBatch();
   // The index of the deepest step of the finger whose range holds `key`;
   // only while the finger is not empty.
-  std::size_t DeepestHolding(const std::string& key) const;
+  std::size_t DeepestHolding(const std::string& key);
   // Makes the finger the path to `last`, which hangs in the subtree of the
   // step at `from`.
   void MoveFinger(std::size_t from, const node* last);
