@@ -1,31 +1,48 @@
 #include "node.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "prefetch.h"
 
 namespace {
 
-// Frees a whole tree. While the top entry has both sides, a right rotation
-// lifts its lesser side up; an entry with one side or none is freed, and
-// that side becomes the top. Each rotation moves one entry off the left
-// spine for good, so the work is linear, and no stack or allocation is
-// needed. A chain, which sorted words make, is freed without any rotation.
+// Frees a whole tree, in constant stack space and without allocating. The
+// tree is cut into up to kParts subtrees, freed in turn a step at a time:
+// each step asks for the entry its part will look at next, so that while
+// it waits for memory the other parts go on. An entry with both sides gives
+// its greater side to a part of its own while there is room; when there is
+// none, a right rotation lifts its lesser side up instead. An entry with one
+// side or none is freed, and that side takes its place. Each rotation moves
+// one entry off its part's left spine for good, so the work is linear.
 void Release(std::unique_ptr<node> top) {
-  while (top) {
-    if (top->tl && top->ptr) {
-      std::unique_ptr<node> lifted = std::move(top->tl);
-      // The greater side of `lifted` becomes the lesser side of the old top,
-      // which is freed only after everything on the lesser side of `lifted`:
-      // ask for it now, so that it has arrived by then.
-      if (lifted->ptr) PrefetchEntry(lifted->ptr.get());
-      top->tl = std::move(lifted->ptr);
-      lifted->ptr = std::move(top);
-      top = std::move(lifted);
-    } else {
-      // Frees the old top, which is left with no links.
-      top = std::move(top->tl ? top->tl : top->ptr);
+  constexpr std::size_t kParts = 16;
+  std::unique_ptr<node> parts[kParts];  // the subtrees still to free
+  std::size_t count = 0;
+  parts[count++] = std::move(top);
+  for (std::size_t i = 0; count > 0;) {
+    std::unique_ptr<node>& part = parts[i];
+    node& entry = *part;
+    if (entry.tl && entry.ptr && count < kParts) {
+      PrefetchEntry(entry.ptr.get());
+      parts[count++] = std::move(entry.ptr);
     }
+    if (entry.tl && entry.ptr) {
+      std::unique_ptr<node> lifted = std::move(entry.tl);
+      entry.tl = std::move(lifted->ptr);
+      lifted->ptr = std::move(part);
+      part = std::move(lifted);
+    } else {
+      // Frees the entry, which is left with no links.
+      part = std::move(entry.tl ? entry.tl : entry.ptr);
+    }
+    if (part) {
+      PrefetchEntry(part.get());
+      ++i;
+    } else {
+      part = std::move(parts[--count]);  // the last part takes the freed one's place
+    }
+    if (i >= count) i = 0;
   }
 }
 
