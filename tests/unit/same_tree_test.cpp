@@ -70,13 +70,9 @@ std::string Shown(const Seen& seen) {
 // Success when both shapes are equal; else their sizes and the first place
 // where they differ, never the whole sequences.
 testing::AssertionResult SameShape(const std::vector<Seen>& plain, const std::vector<Seen>& built) {
-  const std::size_t common = std::min(plain.size(), built.size());
-  const std::size_t first =
-      static_cast<std::size_t>(std::mismatch(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(common),
-                                             built.begin())
-                                   .first -
-                               plain.begin());
-  if (first == common && plain.size() == built.size()) return testing::AssertionSuccess();
+  std::size_t first = 0;
+  while (first < plain.size() && first < built.size() && plain[first] == built[first]) ++first;
+  if (first == plain.size() && first == built.size()) return testing::AssertionSuccess();
   testing::AssertionResult failure = testing::AssertionFailure();
   failure << plain.size() << " entries walked from the root, " << built.size()
           << " built; first difference at pre-order position " << first << ": ";
@@ -159,7 +155,8 @@ std::vector<std::string> Prefixes(std::size_t count) {
   std::vector<std::string> words;
   for (std::size_t i = 0; i < count; ++i) {
     std::string word;
-    for (std::size_t n = 0; n <= i % kGroup; ++n) word.push_back(static_cast<char>('a' + (i / kGroup + n * 7) % 26));
+    for (std::size_t n = 0; n <= i % kGroup; ++n)
+      word.push_back(static_cast<char>('a' + (i / kGroup + n * 7) % 26));
     words.push_back(word);
   }
   return words;
@@ -204,34 +201,46 @@ std::vector<std::string> Zigzag(std::vector<std::string> words) {
   return zigzag;
 }
 
+using Words = std::vector<std::string>;
+
+// Words of 1 to 8 letters from the whole alphabet.
+Words Letters(Rng& rng, std::size_t count) { return RandomWords(rng, count, 8, 26); }
+
 struct Order {
   std::string name;
-  std::function<std::vector<std::string>(Rng&, std::size_t)> make;  // `count` words or about
+  std::function<Words(Rng&, std::size_t)> make;  // about `count` words in this order
 };
 
 const std::vector<Order>& Orders() {
+  using R = Rng&;
+  using N = std::size_t;
   static const std::vector<Order> orders = {
-      {"random", [](Rng& rng, std::size_t n) { return RandomWords(rng, n, 8, 26); }},
-      {"random, few letters", [](Rng& rng, std::size_t n) { return RandomWords(rng, n, 3, 3); }},
-      {"sorted", [](Rng& rng, std::size_t n) { return Sorted(RandomWords(rng, n, 8, 26)); }},
-      {"reverse-sorted", [](Rng& rng, std::size_t n) { return Reversed(Sorted(RandomWords(rng, n, 8, 26))); }},
-      {"nearly sorted", [](Rng& rng, std::size_t n) { return NearlySorted(rng, RandomWords(rng, n, 8, 26), 8, 3); }},
-      {"nearly sorted, far swaps", [](Rng& rng, std::size_t n) { return NearlySorted(rng, RandomWords(rng, n, 8, 26), 20, 40); }},
-      {"nearly reverse-sorted", [](Rng& rng, std::size_t n) { return Reversed(NearlySorted(rng, RandomWords(rng, n, 8, 26), 8, 3)); }},
-      {"sorted runs", [](Rng& rng, std::size_t n) { return SortedRuns(rng, RandomWords(rng, n, 6, 26), 40); }},
-      {"zigzag", [](Rng& rng, std::size_t n) { return Zigzag(RandomWords(rng, n, 8, 26)); }},
-      {"runs of a repeated word", [](Rng& rng, std::size_t n) { return Repeated(RandomWords(rng, n / 5 + 1, 4, 4), 5); }},
-      {"sorted runs of a repeated word", [](Rng& rng, std::size_t n) { return Repeated(Sorted(RandomWords(rng, n / 7 + 1, 4, 26)), 7); }},
-      {"one word only", [](Rng&, std::size_t n) { return std::vector<std::string>(n, "same"); }},
-      {"prefixes, longest last", [](Rng&, std::size_t n) { return Prefixes(n); }},
-      {"prefixes, longest first", [](Rng&, std::size_t n) { return Reversed(Prefixes(n)); }},
-      {"prefixes, shuffled", [](Rng& rng, std::size_t n) {
-         auto words = Prefixes(n);
+      {"random", [](R rng, N n) { return Letters(rng, n); }},
+      {"random, few letters", [](R rng, N n) { return RandomWords(rng, n, 3, 3); }},
+      {"sorted", [](R rng, N n) { return Sorted(Letters(rng, n)); }},
+      {"reverse-sorted", [](R rng, N n) { return Reversed(Sorted(Letters(rng, n))); }},
+      {"nearly sorted", [](R rng, N n) { return NearlySorted(rng, Letters(rng, n), 8, 3); }},
+      {"nearly sorted, far swaps",
+       [](R rng, N n) { return NearlySorted(rng, Letters(rng, n), 20, 40); }},
+      {"nearly reverse-sorted",
+       [](R rng, N n) { return Reversed(NearlySorted(rng, Letters(rng, n), 8, 3)); }},
+      {"sorted runs", [](R rng, N n) { return SortedRuns(rng, RandomWords(rng, n, 6, 26), 40); }},
+      {"zigzag", [](R rng, N n) { return Zigzag(Letters(rng, n)); }},
+      {"runs of a repeated word",
+       [](R rng, N n) { return Repeated(RandomWords(rng, n / 5 + 1, 4, 4), 5); }},
+      {"sorted runs of a repeated word",
+       [](R rng, N n) { return Repeated(Sorted(RandomWords(rng, n / 7 + 1, 4, 26)), 7); }},
+      {"one word only", [](R, N n) { return Words(n, "same"); }},
+      {"prefixes, longest last", [](R, N n) { return Prefixes(n); }},
+      {"prefixes, longest first", [](R, N n) { return Reversed(Prefixes(n)); }},
+      {"prefixes, shuffled",
+       [](R rng, N n) {
+         Words words = Prefixes(n);
          std::shuffle(words.begin(), words.end(), rng);
          return words;
        }},
-      {"bytes at or above 0x80", [](Rng& rng, std::size_t n) { return HighBytes(rng, n); }},
-      {"bytes at or above 0x80, sorted", [](Rng& rng, std::size_t n) { return Sorted(HighBytes(rng, n)); }},
+      {"bytes at or above 0x80", [](R rng, N n) { return HighBytes(rng, n); }},
+      {"bytes at or above 0x80, sorted", [](R rng, N n) { return Sorted(HighBytes(rng, n)); }},
   };
   return orders;
 }
