@@ -22,17 +22,19 @@
 // last, the next word of a sorted run, is hung at once when no batch waits:
 // one or two comparisons. Any other key waits in the batch, so that walks
 // down a tree of words typed in no particular order, which wait on memory
-// at nearly every entry, overlap: each walk starts below the deepest step of
-// the finger that holds its key, which spares sorted runs with local swaps
-// the walk down the whole chain; after the batch the finger is moved to the
-// batch's last entry.
+// at nearly every entry, overlap. Each walk starts below the deepest step of
+// the finger that holds its key, which spares a sorted list with words out
+// of place the walk down the whole chain; within the batch, a key whose
+// place is just below the entry hung before it goes there at once, so a
+// sorted run inside a batch costs no more than outside one; after the batch
+// the finger is moved to the batch's last entry.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
-#include <deque>
 
 #include "node.h"
 
@@ -40,10 +42,10 @@
 // hanging each, in turn, at the end of a walk from the root gives. Finish
 // hangs whatever still waits and hands the tree over.
 //
-// The only allocation is the finger's growth, in Take, once the entry is in
-// the tree: when it fails, the finger is left a shorter path from the root,
-// which serves as well, so nothing leaks, the tree stays sound, and the
-// builder can go on.
+// It allocates only for the finger: when it is made, and as the finger grows
+// in Take, once the entry is in the tree. When that fails, the finger is
+// left a shorter path from the root, which serves as well: nothing leaks,
+// the tree stays sound, and the builder can go on.
 class TreeBuilder {
  public:
   // The most entries that wait. A walk down a large tree waits on memory at
@@ -84,10 +86,9 @@ class TreeBuilder {
   static bool Holds(const Walk& at, const std::string& key);
   // Takes `walk` one entry further towards `key`; its link must be filled.
   static void StepDown(Walk& walk, const std::string& key);
-  // The empty link just below the entry at `at` where `key` hangs, with its
-  // range, when the walk from the root for `key` ends there; false
-  // otherwise. For the entry hung last, true exactly for the next key of a
-  // sorted run.
+  // Whether the walk from the root for `key` ends at an empty link of the
+  // entry at `at`; if so, `below` is that link with its range. For the entry
+  // hung last, true for the next key of a sorted run.
   static bool HangsJustBelow(const Walk& at, const std::string& key, Walk& below);
 
   // The finger's step at `index`, as the walk that has reached its entry.

@@ -13,8 +13,10 @@ namespace {
 // it waits for memory the other parts go on. An entry with both sides gives
 // its greater side to a part of its own while there is room; when there is
 // none, a right rotation lifts its lesser side up instead. An entry with one
-// side or none is freed, and that side takes its place. Each rotation moves
-// one entry off its part's left spine for good, so the work is linear.
+// side or none is freed, and that side takes its place. Each rotation puts
+// one more entry on the path of greater sides down from its part's top, and
+// an entry on such a path stays on one until it is freed, so there are
+// fewer rotations than entries: the work is linear.
 void Release(std::unique_ptr<node> top) {
   constexpr std::size_t kParts = 16;
   std::unique_ptr<node> parts[kParts];  // the subtrees still to free
