@@ -1,56 +1,72 @@
-// The benchmark's peer: the same dialogue as the dictionary for choices 1
-// (build) and 5 (in-order listing), written the way a C++ programmer would
-// reach for first: a std::multimap, and the standard streams with >> and <<,
-// unsynchronised from C stdio for speed. Standard input stays tied to
-// standard output, the standard way to show each prompt before the user
-// types. With --untied it unties them too: faster when piped, but its prompts
-// no longer show at a terminal, so it is reported only for comparison. Its
-// output for a session of those choices is byte-identical to the program's.
-#include <cstring>
-#include <iostream>
+// The benchmark's headline peer: the program's dialogue for choices 1 (build)
+// and 5 (in-order listing), with the dictionary kept in a std::multimap and
+// every byte read and written through the program's own console layer, so
+// that only the data structure differs from the program. Any other choice
+// selects nothing. For sessions of those two choices its output is
+// byte-identical to the program's.
 #include <map>
 #include <string>
+#include <utility>
+
+#include "console.h"
 
 namespace {
 
-const char* const kMenu =
+using Words = std::multimap<std::string, std::string>;
+
+constexpr std::string_view kMenu =
     "\n\n1.Create the dictionary \n2.Add word \n3.Update meaning of certain word\n4.Delete word \n"
     "5.Display Inorder of the dictionary \n6.Display Preorder of the dictionary \n"
     "7.Display Postorder of the dictionary \n8.Display Levelorder of the dictionary \n"
     "9.Display the structure like tree \n\n\n Enter your Choice : \n";
 
+constexpr std::string_view kContinuePrompt = "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
+
+// Replaces `words` with the typed pairs, for as long as the answer is y or Y.
+void Build(Words& words) {
+  words.clear();
+  std::string word;
+  std::string meaning;
+  char answer = 'n';
+  do {
+    console::Write("INSERT THE WORD: \n");
+    if (!console::ReadToken(word)) break;
+    console::Write("ENTER THE MEANING OF THE WORD: \n");
+    if (!console::ReadToken(meaning)) break;
+    // Before its earlier copies, where the tree lists a repeated word; the
+    // hint is the exact place, so the insertion itself walks nothing.
+    words.emplace_hint(words.lower_bound(word), std::move(word), std::move(meaning));
+    console::Write("WOULD YOU LIKE TO CONTINUE(y/n) :");
+    if (!console::ReadChar(answer)) break;
+  } while (answer == 'y' || answer == 'Y');
+}
+
+void ListInOrder(const Words& words) {
+  for (const auto& [word, meaning] : words) {
+    console::WriteTyped(word);
+    console::Write("->");
+    console::WriteTyped(meaning);
+    console::Write(" ");
+  }
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  if (argc > 1 && std::strcmp(argv[1], "--untied") == 0) std::cin.tie(nullptr);
-  std::multimap<std::string, std::string> words;
-  int choice = 0;
-  char answer = 0;
+int main() {
+  console::Prepare();
+  Words words;
+  char e = '1';  // the answer to the continue prompt
   while (true) {
-    std::cout << kMenu;
-    if (!(std::cin >> choice)) break;
-    if (choice == 1) {
-      words.clear();
-      std::string word, meaning;
-      do {
-        std::cout << "INSERT THE WORD: \n";
-        if (!(std::cin >> word)) break;
-        std::cout << "ENTER THE MEANING OF THE WORD: \n";
-        if (!(std::cin >> meaning)) break;
-        // A repeated word is listed before its earlier copies, as in the tree.
-        words.emplace_hint(words.lower_bound(word), word, meaning);
-        std::cout << "WOULD YOU LIKE TO CONTINUE(y/n) :";
-        if (!(std::cin >> answer)) break;
-      } while (answer == 'y' || answer == 'Y');
-      if (!std::cin) break;
-    } else if (choice == 5) {
-      for (const auto& [word, meaning] : words) std::cout << word << "->" << meaning << ' ';
-    }
-    std::cout << "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
-    if (!(std::cin >> answer)) break;
-    if (answer != '1') return 0;
+    console::Write(kMenu);
+    const int i = console::ReadChoice().value_or(0);
+    if (console::RunEnded()) break;
+    if (i == 1) Build(words);
+    if (i == 5) ListInOrder(words);
+    if (console::RunEnded()) break;
+    console::Write(kContinuePrompt);
+    if (!console::ReadChar(e)) break;
+    if (e != '1') return console::Finish();
   }
-  std::cout << '\n';
-  return 0;
+  console::Write("\n");
+  return console::Finish();
 }

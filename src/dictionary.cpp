@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "builder.h"
 #include "console.h"
 #include "queue.h"
 #include "walk.h"
@@ -20,23 +21,20 @@ Link& LinkOfWord(Link& root, const std::string& key) {
   return *link;
 }
 
-// Reads a word and its meaning, each after its prompt, and hangs a new entry
-// holding them under `root`. False when the input ended first; nothing is
-// added then. The entry is allocated only once the pair is complete, so input
-// that ends mid-pair allocates nothing.
-bool ReadAndHangPair(Link& root, std::string_view word_prompt, std::string_view meaning_prompt) {
+// Reads a word and its meaning, each after its prompt, into a new entry.
+// Null when the input ended first. The entry is allocated only once the pair
+// is complete, so input that ends mid-pair allocates nothing.
+std::unique_ptr<node> ReadPair(std::string_view word_prompt, std::string_view meaning_prompt) {
   std::string word;
   std::string meaning;
   console::Write(word_prompt);
-  if (!console::ReadToken(word)) return false;
+  if (!console::ReadToken(word)) return nullptr;
   console::Write(meaning_prompt);
-  if (!console::ReadToken(meaning)) return false;
+  if (!console::ReadToken(meaning)) return nullptr;
   auto pn = std::make_unique<node>();
   pn->Word = std::move(word);
   pn->Meaning = std::move(meaning);
-  Link& place = EmptyLinkFor(root, pn->Word);
-  place = std::move(pn);
-  return true;
+  return pn;
 }
 
 // Writes an entry as its word, "->" and its meaning.
@@ -56,19 +54,27 @@ bool WriteEntryAndBlank(const node& entry) {
 
 }  // namespace
 
+// The pairs go to a builder, which hangs them in batches where a walk from
+// the root would hang them one by one; nothing printed depends on the tree,
+// so the dialogue is unchanged.
 std::unique_ptr<NODE> dictionary::Create() const {
-  std::unique_ptr<NODE> pr;
+  TreeBuilder builder;
   char answer = 'n';
   do {
-    if (!ReadAndHangPair(pr, "INSERT THE WORD: \n", "ENTER THE MEANING OF THE WORD: \n")) break;
+    std::unique_ptr<node> pn = ReadPair("INSERT THE WORD: \n", "ENTER THE MEANING OF THE WORD: \n");
+    if (!pn) break;
+    builder.Take(std::move(pn));
     console::Write("WOULD YOU LIKE TO CONTINUE(y/n) :");
     if (!console::ReadChar(answer)) break;
   } while (answer == 'y' || answer == 'Y');
-  return pr;
+  return builder.Finish();
 }
 
 void dictionary::Add(std::unique_ptr<NODE>& pr) const {
-  if (!ReadAndHangPair(pr, "ENTER YOUR WORD: \n", "ENTER THE MEANING OF THE WORD:\n")) return;
+  std::unique_ptr<node> pn = ReadPair("ENTER YOUR WORD: \n", "ENTER THE MEANING OF THE WORD:\n");
+  if (!pn) return;
+  Link& place = EmptyLinkFor(pr, pn->Word);
+  place = std::move(pn);
   console::Write("WORD HAS BEEN ADDED IN THE DICTIONARY \n");
 }
 

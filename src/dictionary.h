@@ -4,9 +4,11 @@
 // The dictionary is an unbalanced binary search tree keyed by the word. Nothing
 // rebalances it, so its shape follows the order in which words were typed; a
 // run of sorted words makes a chain, and every operation that walks down the
-// tree then costs time proportional to the chain's length. The listings and the
-// drawing keep their own stack on the heap, and freeing a tree needs no stack
-// at all, so a chain of any length is handled without deep recursion.
+// tree then costs time proportional to the chain's length. Create alone does
+// not walk from the root: it builds the very same tree through a builder (see
+// builder.h) that finds each link from the entry hung before. The listings and
+// the drawing keep their own stack on the heap, and freeing a tree needs no
+// stack at all, so a chain of any length is handled without deep recursion.
 #pragma once
 
 #include <memory>
@@ -21,7 +23,8 @@
 class dictionary {
  public:
   // Builds a new tree from typed word and meaning pairs, for as long as the
-  // user answers y or Y; only complete pairs are kept.
+  // user answers y or Y; only complete pairs are kept, each hung where
+  // insertion from the root would hang it.
   std::unique_ptr<NODE> Create() const;
   // Reads one pair and hangs it in the tree; an empty tree gets it as root.
   void Add(std::unique_ptr<NODE>& pr) const;

@@ -40,8 +40,12 @@ inline bool KeyLess(const std::string& left, const std::string& right) {
 // The placement rule: the link to follow from `entry` towards `key`: the
 // greater side when the entry's word sorts before the key, else the
 // lesser-or-equal side.
+// Picked by index rather than by a branch: in a tree of words typed in no
+// particular order the side is a coin toss, which a branch would mispredict
+// half the time, discarding the work begun past it.
 inline std::unique_ptr<node>& SideFor(node& entry, const std::string& key) {
-  return KeyLess(entry.Word, key) ? entry.ptr : entry.tl;
+  std::unique_ptr<node>* const sides[2] = {&entry.tl, &entry.ptr};
+  return *sides[KeyLess(entry.Word, key)];
 }
 
 // The empty link where an entry for `key` hangs: the plain walk from `root`

@@ -1,15 +1,18 @@
-// Depth-first walks over a tree of entries. Each keeps its stack in a vector
-// on the heap, so a chain of any length is walked with constant call depth.
+// Depth-first walks over a tree of entries. Each keeps its stack in a deque
+// on the heap, so a chain of any length is walked with constant call depth;
+// a deque grows block by block, never copying what it holds, so a deep
+// stack costs only the memory it fills.
 // A visit may return false to stop the walk there (a listing whose output is
 // lost stops that way); a visit that returns nothing walks the whole tree.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "node.h"
+#include "prefetch.h"
 
 namespace walk_detail {
 
@@ -36,10 +39,15 @@ template <std::unique_ptr<node> node::*First, std::unique_ptr<node> node::*Secon
 void WalkSymmetric(const node* root, int level, Visit visit) {
   // The entries still to visit, each with its level: an entry is pushed on
   // the way down its First side and visited once that side is done.
-  std::vector<std::pair<const node*, int>> pending;
+  std::deque<std::pair<const node*, int>> pending;
   const node* entry = root;
   while (entry != nullptr || !pending.empty()) {
-    for (; entry != nullptr; entry = (entry->*First).get()) pending.emplace_back(entry, level++);
+    for (; entry != nullptr; entry = (entry->*First).get()) {
+      // The Second side is walked once the First side is done: ask for it
+      // now, so that it has arrived by then.
+      if (const node* later = (entry->*Second).get()) PrefetchEntry(later);
+      pending.emplace_back(entry, level++);
+    }
     auto [next, next_level] = pending.back();
     pending.pop_back();
     if (!walk_detail::KeepWalking(visit, *next, next_level)) return;
@@ -59,7 +67,7 @@ void WalkInOrder(const node* root, Visit visit) {
 // that subtree before the greater one.
 template <class Visit>
 void WalkPreOrder(const node* root, Visit visit) {
-  std::vector<const node*> pending;
+  std::deque<const node*> pending;
   if (root != nullptr) pending.push_back(root);
   while (!pending.empty()) {
     const node* entry = pending.back();
@@ -74,7 +82,7 @@ void WalkPreOrder(const node* root, Visit visit) {
 // then its greater subtree.
 template <class Visit>
 void WalkPostOrder(const node* root, Visit visit) {
-  std::vector<const node*> pending;  // the path down to the current entry
+  std::deque<const node*> pending;  // the path down to the current entry
   const node* entry = root;
   const node* last_visited = nullptr;
   while (entry != nullptr || !pending.empty()) {

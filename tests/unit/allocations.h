@@ -1,5 +1,6 @@
 // Counts the unit tests' heap allocations, to check where the program must
-// allocate nothing.
+// allocate nothing and that it frees what it allocates; and makes them fail
+// on demand, as when memory runs out.
 #pragma once
 
 #include <cstddef>
@@ -8,3 +9,15 @@
 // and of exactly `size` bytes.
 std::size_t AllocationsSoFar();
 std::size_t AllocationsOfSize(std::size_t size);
+// Allocations made and not yet freed.
+std::size_t LiveAllocations();
+
+// For its lifetime, memory runs out: the `nth` allocation from its start
+// (1: the first) and every one after it throw std::bad_alloc.
+class MemoryRunsOut {
+ public:
+  explicit MemoryRunsOut(std::size_t nth);
+  ~MemoryRunsOut();
+  MemoryRunsOut(const MemoryRunsOut&) = delete;
+  MemoryRunsOut& operator=(const MemoryRunsOut&) = delete;
+};

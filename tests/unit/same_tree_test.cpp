@@ -1,0 +1,340 @@
+// Create's builder against the plain walk from the root: for many orders of
+// typing, both must give exactly the same tree, entry for entry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "allocations.h"
+#include "builder.h"
+#include "dictionary.h"
+#include "support.h"
+
+namespace {
+
+constexpr std::size_t kBatch = TreeBuilder::kBatch;
+
+// One entry as the pre-order walk meets it: its word, its meaning (the
+// position at which it was typed, so that repeated words are told apart)
+// and its depth.
+struct Seen {
+  std::string word;
+  std::string meaning;
+  std::size_t depth;
+  bool operator==(const Seen& other) const {
+    return word == other.word && meaning == other.meaning && depth == other.depth;
+  }
+};
+
+// The tree's shape: every entry in pre-order with its depth. Two trees have
+// the same shape and contents exactly when these sequences are equal.
+std::vector<Seen> Shape(const node* root) {
+  std::vector<Seen> seen;
+  std::vector<std::pair<const node*, std::size_t>> pending;
+  if (root != nullptr) pending.emplace_back(root, 0);
+  while (!pending.empty()) {
+    auto [entry, depth] = pending.back();
+    pending.pop_back();
+    seen.push_back({entry->Word, entry->Meaning, depth});
+    if (entry->ptr) pending.emplace_back(entry->ptr.get(), depth + 1);
+    if (entry->tl) pending.emplace_back(entry->tl.get(), depth + 1);
+  }
+  return seen;
+}
+
+// Printable bytes as they are, others as \xNN.
+std::string Shown(const std::string& text) {
+  std::ostringstream out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x21 && byte < 0x7f) {
+      out << c;
+    } else {
+      out << "\\x" << std::hex << static_cast<int>(byte) << std::dec;
+    }
+  }
+  return out.str();
+}
+
+std::string Shown(const Seen& seen) {
+  return Shown(seen.word) + " (typed #" + seen.meaning + ") at depth " + std::to_string(seen.depth);
+}
+
+// Success when both shapes are equal; else their sizes and the first place
+// where they differ, never the whole sequences.
+testing::AssertionResult SameShape(const std::vector<Seen>& plain, const std::vector<Seen>& built) {
+  std::size_t first = 0;
+  while (first < plain.size() && first < built.size() && plain[first] == built[first]) ++first;
+  if (first == plain.size() && first == built.size()) return testing::AssertionSuccess();
+  testing::AssertionResult failure = testing::AssertionFailure();
+  failure << plain.size() << " entries walked from the root, " << built.size()
+          << " built; first difference at pre-order position " << first << ": ";
+  failure << "walked " << (first < plain.size() ? Shown(plain[first]) : "nothing");
+  failure << ", built " << (first < built.size() ? Shown(built[first]) : "nothing");
+  return failure;
+}
+
+// The tree of one-by-one insertion from the root, each entry's meaning the
+// position it was typed at.
+std::unique_ptr<node> PlainTree(const std::vector<std::string>& words) {
+  std::unique_ptr<node> root;
+  for (std::size_t i = 0; i < words.size(); ++i) Hang(root, words[i], std::to_string(i));
+  return root;
+}
+
+std::unique_ptr<node> BuiltTree(const std::vector<std::string>& words) {
+  TreeBuilder builder;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    auto entry = std::make_unique<node>();
+    entry->Word = words[i];
+    entry->Meaning = std::to_string(i);
+    builder.Take(std::move(entry));
+  }
+  return builder.Finish();
+}
+
+using Rng = std::mt19937;
+
+// A word of `length` letters drawn from the first `letters` of the alphabet:
+// few letters give repeats and prefixes.
+std::string RandomWord(Rng& rng, std::size_t length, int letters) {
+  std::string word;
+  std::uniform_int_distribution<int> letter(0, letters - 1);
+  for (std::size_t i = 0; i < length; ++i) word.push_back(static_cast<char>('a' + letter(rng)));
+  return word;
+}
+
+std::vector<std::string> RandomWords(Rng& rng, std::size_t count, std::size_t longest,
+                                     int letters) {
+  std::uniform_int_distribution<std::size_t> length(1, longest);
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < count; ++i) words.push_back(RandomWord(rng, length(rng), letters));
+  return words;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> words) {
+  std::sort(words.begin(), words.end(), KeyLess);
+  return words;
+}
+
+std::vector<std::string> Reversed(std::vector<std::string> words) {
+  std::reverse(words.begin(), words.end());
+  return words;
+}
+
+// Sorted, then about one word in `every` swapped with a neighbour up to
+// `reach` places on.
+std::vector<std::string> NearlySorted(Rng& rng, std::vector<std::string> words, std::size_t every,
+                                      std::size_t reach) {
+  words = Sorted(std::move(words));
+  std::uniform_int_distribution<std::size_t> chance(0, every - 1);
+  std::uniform_int_distribution<std::size_t> distance(1, reach);
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (chance(rng) == 0) std::swap(words[i], words[std::min(words.size() - 1, i + distance(rng))]);
+  }
+  return words;
+}
+
+// Each word typed `times` times in a row.
+std::vector<std::string> Repeated(const std::vector<std::string>& words, std::size_t times) {
+  std::vector<std::string> repeated;
+  for (const std::string& word : words) repeated.insert(repeated.end(), times, word);
+  return repeated;
+}
+
+// Groups of words, each word in a group a prefix of the next: the first 1,
+// 2, 3, ... letters of one longer word.
+std::vector<std::string> Prefixes(std::size_t count) {
+  constexpr std::size_t kGroup = 40;
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string word;
+    for (std::size_t n = 0; n <= i % kGroup; ++n)
+      word.push_back(static_cast<char>('a' + (i / kGroup + n * 7) % 26));
+    words.push_back(word);
+  }
+  return words;
+}
+
+// Words of bytes from the whole range but the blanks a token cannot hold,
+// most of them at or above 0x80.
+std::vector<std::string> HighBytes(Rng& rng, std::size_t count) {
+  std::uniform_int_distribution<int> byte(0x21, 0xff);
+  std::uniform_int_distribution<std::size_t> length(1, 4);
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string word;
+    for (std::size_t n = length(rng); n > 0; --n) word.push_back(static_cast<char>(byte(rng)));
+    words.push_back(word);
+  }
+  return words;
+}
+
+// Sorted runs of random lengths, one after another: the finger serves a run
+// and must find its way back up at each new run.
+std::vector<std::string> SortedRuns(Rng& rng, std::vector<std::string> words, std::size_t longest) {
+  std::uniform_int_distribution<std::size_t> length(1, longest);
+  for (std::size_t begin = 0; begin < words.size();) {
+    const std::size_t end = std::min(words.size(), begin + length(rng));
+    std::sort(words.begin() + static_cast<std::ptrdiff_t>(begin),
+              words.begin() + static_cast<std::ptrdiff_t>(end),
+              KeyLess);
+    begin = end;
+  }
+  return words;
+}
+
+// Taken alternately from the low and the high end of the sorted words: a
+// zigzag chain, whose every new word diverges from the finger deep down.
+std::vector<std::string> Zigzag(std::vector<std::string> words) {
+  words = Sorted(std::move(words));
+  std::vector<std::string> zigzag;
+  for (std::size_t low = 0, high = words.size(); low < high;) {
+    zigzag.push_back(words[low++]);
+    if (low < high) zigzag.push_back(words[--high]);
+  }
+  return zigzag;
+}
+
+using Words = std::vector<std::string>;
+
+// Words of 1 to 8 letters from the whole alphabet.
+Words Letters(Rng& rng, std::size_t count) { return RandomWords(rng, count, 8, 26); }
+
+struct Order {
+  std::string name;
+  std::function<Words(Rng&, std::size_t)> make;  // about `count` words in this order
+};
+
+const std::vector<Order>& Orders() {
+  using R = Rng&;
+  using N = std::size_t;
+  static const std::vector<Order> orders = {
+      {"random", [](R rng, N n) { return Letters(rng, n); }},
+      {"random, few letters", [](R rng, N n) { return RandomWords(rng, n, 3, 3); }},
+      {"sorted", [](R rng, N n) { return Sorted(Letters(rng, n)); }},
+      {"reverse-sorted", [](R rng, N n) { return Reversed(Sorted(Letters(rng, n))); }},
+      {"nearly sorted", [](R rng, N n) { return NearlySorted(rng, Letters(rng, n), 8, 3); }},
+      {"nearly sorted, far swaps",
+       [](R rng, N n) { return NearlySorted(rng, Letters(rng, n), 20, 40); }},
+      {"nearly reverse-sorted",
+       [](R rng, N n) { return Reversed(NearlySorted(rng, Letters(rng, n), 8, 3)); }},
+      {"sorted runs", [](R rng, N n) { return SortedRuns(rng, RandomWords(rng, n, 6, 26), 40); }},
+      {"zigzag", [](R rng, N n) { return Zigzag(Letters(rng, n)); }},
+      {"runs of a repeated word",
+       [](R rng, N n) { return Repeated(RandomWords(rng, n / 5 + 1, 4, 4), 5); }},
+      {"sorted runs of a repeated word",
+       [](R rng, N n) { return Repeated(Sorted(RandomWords(rng, n / 7 + 1, 4, 26)), 7); }},
+      {"one word only", [](R, N n) { return Words(n, "same"); }},
+      {"prefixes, longest last", [](R, N n) { return Prefixes(n); }},
+      {"prefixes, longest first", [](R, N n) { return Reversed(Prefixes(n)); }},
+      {"prefixes, shuffled",
+       [](R rng, N n) {
+         Words words = Prefixes(n);
+         std::shuffle(words.begin(), words.end(), rng);
+         return words;
+       }},
+      {"bytes at or above 0x80", [](R rng, N n) { return HighBytes(rng, n); }},
+      {"bytes at or above 0x80, sorted", [](R rng, N n) { return Sorted(HighBytes(rng, n)); }},
+  };
+  return orders;
+}
+
+// Around one batch, across two and three, and well beyond.
+const std::size_t kSizes[] = {0,
+                              1,
+                              2,
+                              kBatch - 1,
+                              kBatch,
+                              kBatch + 1,
+                              2 * kBatch - 1,
+                              2 * kBatch,
+                              2 * kBatch + 1,
+                              3 * kBatch + 5,
+                              200,
+                              3000};
+
+TEST(SameTree, BuilderGivesTheTreeOfInsertionFromTheRoot) {
+  for (const Order& order : Orders()) {
+    for (std::size_t size : kSizes) {
+      for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        Rng rng(seed);
+        const std::vector<std::string> words = order.make(rng, size);
+        EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(BuiltTree(words).get())))
+            << order.name << ", " << words.size() << " words, seed " << seed;
+      }
+    }
+  }
+}
+
+// The builder's only allocation is the finger's growth. When memory runs
+// out there, the entry is in the tree all the same, and a finger that can
+// no longer grow still leads to the right places.
+TEST(SameTree, BuilderGivesTheSameTreeWhenItsFingerCannotGrow) {
+  for (const char* name : {"nearly sorted", "nearly reverse-sorted", "zigzag"}) {
+    const Order& order = *std::find_if(
+        Orders().begin(), Orders().end(), [&](const Order& o) { return o.name == name; });
+    Rng rng(7);
+    const std::vector<std::string> words = order.make(rng, 400);
+    for (std::size_t nth : {1u, 2u, 5u, 10u}) {
+      std::vector<std::unique_ptr<node>> entries;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        entries.push_back(std::make_unique<node>());
+        entries.back()->Word = words[i];
+        entries.back()->Meaning = std::to_string(i);
+      }
+      std::size_t failures = 0;
+      std::unique_ptr<node> built;
+      {
+        TreeBuilder builder;
+        MemoryRunsOut out(nth);
+        for (auto& entry : entries) {
+          try {
+            builder.Take(std::move(entry));
+          } catch (const std::bad_alloc&) {
+            ++failures;
+          }
+        }
+        built = builder.Finish();
+      }
+      EXPECT_GT(failures, 0u) << name << ", memory out from allocation " << nth;
+      EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get())))
+          << name << ", memory out from allocation " << nth;
+    }
+  }
+}
+
+// Create hangs what waits whatever ends the run of pairs: the answer n, or
+// the input running out after a complete pair or in the middle of one.
+TEST(SameTree, CreateGivesTheTreeOfInsertionFromTheRoot) {
+  const struct {
+    const char* name;
+    const char* after_last_pair;  // what follows the last complete pair
+  } endings[] = {{"answer n", " n"}, {"input ends", ""}, {"input ends mid-pair", " y half"}};
+  for (const auto& ending : endings) {
+    for (std::size_t size : kSizes) {
+      if (size == 0) continue;
+      Rng rng(static_cast<std::uint32_t>(size));
+      const std::vector<std::string> words = RandomWords(rng, size, 5, 6);
+      std::string typed;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) typed += " y ";
+        typed += words[i] + " " + std::to_string(i);
+      }
+      typed += ending.after_last_pair;
+      ScriptedConsole console(typed);
+      auto built = dictionary().Create();
+      EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get())))
+          << ending.name << ", " << words.size() << " words";
+    }
+  }
+}
+
+}  // namespace
