@@ -1,7 +1,6 @@
 #include "dictionary.h"
 
 #include <utility>
-#include <vector>
 
 #include "builder.h"
 #include "console.h"
