@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 #include "console.h"
 #include "menu.h"
@@ -269,31 +270,38 @@ TEST(OutputStream, WritesThatTakePartOfWhatTheyAreOfferedLoseNothing) {
   EXPECT_PRED_FORMAT2(SameText, in_pieces.printed, whole.printed);
 }
 
+// Runs a whole session whose input is `typed`, read at once, after which the
+// next read fails with `error`. Gives the exit status and what was printed.
+std::pair<int, std::string> RunThenFailToRead(const std::string& typed, int error) {
+  std::string printed;
+  bool first = true;
+  console::Use({[&](char* into, std::size_t) {
+                  if (!first) {
+                    errno = error;
+                    return -1L;
+                  }
+                  first = false;
+                  typed.copy(into, typed.size());
+                  return static_cast<long>(typed.size());
+                },
+                [&](const char* from, std::size_t size) {
+                  printed.append(from, size);
+                  return static_cast<long>(size);
+                },
+                false});
+  const int status = RunMenu();
+  console::Prepare();
+  return {status, printed};
+}
+
 TEST(InputFailure, EndsTheRunAsAtTheEndOfInputButWithStatusOne) {
   for (int error : {EISDIR, EBADF, EIO}) {
-    std::string printed;
-    bool first = true;
-    console::Use({[&](char* into, std::size_t) {
-                    if (!first) {
-                      errno = error;
-                      return -1L;
-                    }
-                    first = false;
-                    const std::string typed = "1 m M y";
-                    typed.copy(into, typed.size());
-                    return static_cast<long>(typed.size());
-                  },
-                  [&](const char* from, std::size_t size) {
-                    printed.append(from, size);
-                    return static_cast<long>(size);
-                  },
-                  false});
-    EXPECT_EQ(RunMenu(), 1);
+    const auto [status, printed] = RunThenFailToRead("1 m M y", error);
+    EXPECT_EQ(status, 1);
     // The next word was asked for; the run ends there, as at the end of input.
     const std::string end = "(y/n) :INSERT THE WORD: \n\n";
     EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
   }
-  console::Prepare();
 }
 
 // How many times `part` occurs in `text`.
@@ -318,26 +326,10 @@ TEST(InputFailure, ATokenCutShortByTheFailureIsNotActedOn) {
       {"1\ncar m n 1 3\ncab", "WORD COULD NOT BE FOUND", 0},
   };
   for (const auto& c : cases) {
-    std::string printed;
-    bool first = true;
-    console::Use({[&](char* into, std::size_t) {
-                    if (!first) {
-                      errno = EIO;
-                      return -1L;
-                    }
-                    first = false;
-                    c.typed.copy(into, c.typed.size());
-                    return static_cast<long>(c.typed.size());
-                  },
-                  [&](const char* from, std::size_t size) {
-                    printed.append(from, size);
-                    return static_cast<long>(size);
-                  },
-                  false});
-    EXPECT_EQ(RunMenu(), 1) << c.typed;
+    const auto [status, printed] = RunThenFailToRead(c.typed, EIO);
+    EXPECT_EQ(status, 1) << c.typed;
     EXPECT_EQ(Occurrences(printed, c.text), c.times) << c.typed;
   }
-  console::Prepare();
 }
 
 TEST(InputFailure, AReadInterruptedBySignalIsRetried) {
