@@ -25,6 +25,7 @@ struct State {
   std::size_t end = 0;
   bool input_over = false;   // the stream has ended or failed: it is not asked again
   bool read_failed = false;  // a read found nothing left
+  bool at_start = true;      // no read has looked at the input yet
 
   // Output: bytes written and not yet handed to the stream are out[0, pending).
   std::array<char, 1 << 16> out;
@@ -65,9 +66,10 @@ void HandOver() {
 
 // ---- Input -----------------------------------------------------------------
 
-// Fetches the next block of input into the empty buffer: false when none is
-// left. The one place that flushes pending output, right before asking for
-// more input, which may wait for the user.
+// Fetches the next block of input after the bytes not yet taken, which move
+// to the front of the buffer: false when none is left. The one place that
+// flushes pending output, right before asking for more input, which may wait
+// for the user.
 bool Refill() {
   if (state.input_over) return false;
   HandOver();
@@ -75,11 +77,14 @@ bool Refill() {
     state.input_over = true;  // the dialogue is lost: reading on is pointless
     return false;
   }
+  const std::size_t kept = state.end - state.next;
+  std::memmove(state.in.data(), state.in.data() + state.next, kept);
+  state.next = 0;
+  state.end = kept;
   while (true) {
-    const long got = state.streams.read(state.in.data(), state.in.size());
+    const long got = state.streams.read(state.in.data() + kept, state.in.size() - kept);
     if (got > 0) {
-      state.next = 0;
-      state.end = static_cast<std::size_t>(got);
+      state.end = kept + static_cast<std::size_t>(got);
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -117,9 +122,32 @@ int SkipSpace() {
   return byte;
 }
 
+// Skips the UTF-8 byte-order mark that some editors put at the start of a
+// text file, so that a script saved that way reads as typed. Only the three
+// bytes of one mark, only at the very start; bytes that merely begin like a
+// mark are left for the reads.
+void SkipByteOrderMark() {
+  constexpr std::string_view kMark = "\xef\xbb\xbf";
+  state.at_start = false;
+  while (true) {
+    const std::string_view unread = Buffered();
+    const std::size_t seen = std::min(unread.size(), kMark.size());
+    if (unread.substr(0, seen) != kMark.substr(0, seen)) return;
+    if (seen == kMark.size()) {
+      state.next += kMark.size();
+      return;
+    }
+    if (!Refill()) return;
+  }
+}
+
 // Starts a read: false when the run has already ended.
 bool BeginRead() {
-  if (RunEnded()) state.read_failed = true;
+  if (RunEnded()) {
+    state.read_failed = true;
+  } else if (state.at_start) {
+    SkipByteOrderMark();
+  }
   return !state.read_failed;
 }
 
@@ -298,6 +326,7 @@ void Use(Streams streams) {
   state.streams = std::move(streams);
   state.next = state.end = state.pending = 0;
   state.input_over = state.read_failed = state.output_lost = false;
+  state.at_start = true;
   state.failure = nullptr;
   state.failure_errno = 0;
 }

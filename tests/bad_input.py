@@ -40,6 +40,11 @@ MODELLED = {
     "a continue answer that is a NUL byte": b"0 \x00 1",
     "an empty input": b"",
     "only whitespace": b" \n\t\r\n ",
+    "a UTF-8 byte-order mark at the start": b"\xef\xbb\xbf1\nm M n\n1\n5\n2\n",
+    "a byte-order mark only: the input is empty": b"\xef\xbb\xbf",
+    "two byte-order marks: the second is a token": b"\xef\xbb\xbf\xef\xbb\xbf1 1 5 2",
+    "the start of a mark: not skipped": b"\xef\xbb1 1 5 2",
+    "a byte-order mark after the start is part of a token": b"1 \xef\xbb\xbfw m n 1 5 1 4 w 1 4 \xef\xbb\xbfw 1 5 2",
 }
 
 

@@ -19,6 +19,7 @@ MENU = (b"\n\n"
         b"\n\n Enter your Choice : \n")
 CONTINUE = b"\n ENTER  1 TO CONTINUE AND 2 TO EXIT "
 SPACE = b" \t\n\v\f\r"
+BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
 
 
@@ -157,6 +158,8 @@ def delete(root, word):
 
 def run(session):
     """The bytes printed for the bytes typed, and the exit status."""
+    if session.startswith(BYTE_ORDER_MARK):
+        session = session[len(BYTE_ORDER_MARK):]  # a mark at the very start is skipped
     rd, out, root = Reader(session), [], None
     try:
         while True:
