@@ -33,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // that tokens and numbers are cut at every place across the inputs.
     const std::size_t chunk = 1 + size % 7;
     ScriptedConsole console(std::string(reinterpret_cast<const char*>(data), size), &output, chunk);
+    // A short input can still draw a deep chain many times over: hundreds
+    // of megabytes, counted, not kept. A session that never ends is the
+    // fuzzer's own timeout to find.
+    console.OutputLimit(ScriptedConsole::kNever);
     status = RunMenu();
   }
   if (status != 0) std::abort();

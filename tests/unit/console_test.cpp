@@ -135,6 +135,33 @@ TEST(Reads, GiveTheSameWhateverBlocksTheInputArrivesIn) {
   }
 }
 
+TEST(Reads, SkipAByteOrderMarkOnlyAtTheVeryStart) {
+  const std::string kMark = "\xef\xbb\xbf";
+  const struct {
+    std::string typed;
+    std::string token;  // what the first read of a token takes
+  } cases[] = {
+      {kMark + "word", "word"},
+      {kMark + " word", "word"},
+      {kMark + kMark + "word", kMark + "word"},  // one mark only
+      {" " + kMark + "word", kMark + "word"},    // not at the very start
+      {"\xef\xbbword", "\xef\xbbword"},          // only the start of a mark
+      {"\xef\xbb", "\xef\xbb"},
+      {"w" + kMark, "w" + kMark},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {1u, 2u, 3u, 64u}) {
+      ScriptedConsole console(c.typed, nullptr, chunk);
+      std::string token;
+      EXPECT_TRUE(console::ReadToken(token));
+      EXPECT_EQ(token, c.token) << chunk;
+    }
+  }
+  ScriptedConsole only_a_mark(kMark, nullptr, 1);
+  EXPECT_EQ(console::ReadChoice(), std::nullopt);
+  EXPECT_TRUE(console::RunEnded()) << "a mark alone is an empty input";
+}
+
 TEST(Reads, WaitForInputOnlyAfterHandingOverWhatWasWritten) {
   // The prompt must be out before the read that may wait for the user.
   std::string seen_at_read;
@@ -173,62 +200,14 @@ TEST(WriteTyped, ShowsControlBytesInCaretNotationWhereAsked) {
   };
   for (const auto& c : cases) {
     for (bool show_controls : {false, true}) {
-      std::string printed;
-      console::Use({[](char*, std::size_t) { return 0L; },
-                    [&](const char* from, std::size_t size) {
-                      printed.append(from, size);
-                      return static_cast<long>(size);
-                    },
-                    show_controls});
+      ScriptedConsole console;
+      if (show_controls) console.ShowControls();
       console::WriteTyped(c.stored);
       console::Write("\x1b");  // the program's own text is never changed
-      console::Flush();
-      EXPECT_EQ(printed, (show_controls ? c.shown : c.stored) + "\x1b");
+      EXPECT_EQ(console.TakePrinted(), (show_controls ? c.shown : c.stored) + "\x1b");
     }
   }
-  console::Prepare();
 }
-
-// A whole session typed into the menu loop, with an output stream that may
-// misbehave: the write call numbered `fail_at` (from 0) fails with `error`,
-// after which every write succeeds again; with `partial`, each write takes
-// only 1 to 7 bytes of what it is offered.
-struct SessionWithOutput {
-  std::string typed;
-  std::size_t fail_at = kNever;
-  int error = 0;
-  bool partial = false;
-
-  static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
-  std::size_t calls = 0;
-  std::size_t bytes_after_failure = 0;
-  std::string printed = {};  // what the stream took, the failure aside
-
-  int Run() {
-    std::size_t read = 0;
-    console::Use({[&](char* into, std::size_t room) {
-                    const std::size_t size = std::min(room, typed.size() - read);
-                    typed.copy(into, size, read);
-                    read += size;
-                    return static_cast<long>(size);
-                  },
-                  [&](const char* from, std::size_t size) {
-                    const std::size_t call = calls++;
-                    if (call == fail_at) {
-                      errno = error;
-                      return -1L;
-                    }
-                    if (partial) size = std::min(size, 1 + call % 7);
-                    if (call > fail_at) bytes_after_failure += size;
-                    printed.append(from, size);
-                    return static_cast<long>(size);
-                  },
-                  false});
-    const int status = RunMenu();
-    console::Prepare();
-    return status;
-  }
-};
 
 // Builds a chain of `count` sorted words, draws it, then goes on for long.
 std::string SortedChainDrawnThenMore(int count) {
@@ -239,68 +218,156 @@ std::string SortedChainDrawnThenMore(int count) {
   return typed + "2\n";
 }
 
-TEST(OutputFailure, EndsTheRunWithStatusOneEvenWhenLaterWritesWouldWork) {
+// What a whole session run through the menu loop left behind.
+struct Outcome {
+  int status = 0;
+  std::string printed;  // what the output stream took
+  std::string errors;   // what was printed on standard error
+  std::size_t writes = 0;
+  std::size_t written_after_failure = 0;
+};
+
+// Runs the menu loop on `typed`, through streams that `misbehave` sets up.
+Outcome RunSession(const std::string& typed, void (*misbehave)(ScriptedConsole&) = nullptr) {
+  ScriptedConsole console(typed);
+  if (misbehave != nullptr) misbehave(console);
+  Outcome outcome;
+  testing::internal::CaptureStderr();
+  outcome.status = RunMenu();
+  outcome.errors = testing::internal::GetCapturedStderr();
+  outcome.printed = console.TakePrinted();
+  outcome.writes = console.writes();
+  outcome.written_after_failure = console.written_after_failure();
+  return outcome;
+}
+
+TEST(Streams, WhatEachWayOfMisbehavingDoesToTheRun) {
   // Output leaves in blocks of 64 KiB: the first few hold the prompts of
   // building the dictionary, and the drawing of 3,000 sorted words fills
-  // hundreds more, so the failure strikes while building, or while drawing.
-  const std::string typed = SortedChainDrawnThenMore(3000);
-  for (std::size_t fail_at : {0u, 1u, 5u, 100u}) {
-    SessionWithOutput session{typed, fail_at, EIO};
-    EXPECT_EQ(session.Run(), 1) << fail_at;
-    EXPECT_EQ(session.bytes_after_failure, 0u) << "nothing is written once output is lost";
-    EXPECT_EQ(session.calls, fail_at + 1) << "the run ends at the first failed write";
-  }
-}
-
-TEST(OutputFailure, AWriteInterruptedBySignalIsRetried) {
-  SessionWithOutput interrupted{"1 m M n 1 5 2", 0, EINTR};
-  EXPECT_EQ(interrupted.Run(), 0);
-  SessionWithOutput plain{"1 m M n 1 5 2"};
-  EXPECT_EQ(plain.Run(), 0);
-  EXPECT_EQ(interrupted.printed, plain.printed);
-}
-
-TEST(OutputStream, WritesThatTakePartOfWhatTheyAreOfferedLoseNothing) {
-  const std::string typed = SortedChainDrawnThenMore(300);
-  SessionWithOutput whole{typed};
-  SessionWithOutput in_pieces{typed};
-  in_pieces.partial = true;
-  EXPECT_EQ(whole.Run(), 0);
-  EXPECT_EQ(in_pieces.Run(), 0);
-  EXPECT_PRED_FORMAT2(SameText, in_pieces.printed, whole.printed);
-}
-
-// Runs a whole session whose input is `typed`, read at once, after which the
-// next read fails with `error`. Gives the exit status and what was printed.
-std::pair<int, std::string> RunThenFailToRead(const std::string& typed, int error) {
-  std::string printed;
-  bool first = true;
-  console::Use({[&](char* into, std::size_t) {
-                  if (!first) {
-                    errno = error;
-                    return -1L;
-                  }
-                  first = false;
-                  typed.copy(into, typed.size());
-                  return static_cast<long>(typed.size());
-                },
-                [&](const char* from, std::size_t size) {
-                  printed.append(from, size);
-                  return static_cast<long>(size);
-                },
-                false});
-  const int status = RunMenu();
-  console::Prepare();
-  return {status, printed};
-}
-
-TEST(InputFailure, EndsTheRunAsAtTheEndOfInputButWithStatusOne) {
-  for (int error : {EISDIR, EBADF, EIO}) {
-    const auto [status, printed] = RunThenFailToRead("1 m M y", error);
-    EXPECT_EQ(status, 1);
-    // The next word was asked for; the run ends there, as at the end of input.
-    const std::string end = "(y/n) :INSERT THE WORD: \n\n";
-    EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
+  // hundreds more, so a write that fails strikes while building, or while
+  // drawing.
+  const std::string drawn = SortedChainDrawnThenMore(3000);
+  const std::string short_session = "1 m M n 1 5 2";
+  constexpr std::size_t kAny = ScriptedConsole::kNever;
+  const char* const kWellBehaved = nullptr;  // printed: what well-behaved streams print
+  const struct {
+    const char* what;
+    const std::string& typed;
+    void (*misbehave)(ScriptedConsole&);
+    int status;
+    const char* errors;       // the whole of standard error
+    std::size_t writes;       // write calls made, or kAny
+    const char* printed_end;  // how the output ends, or kWellBehaved
+  } cases[] = {
+      {"a read interrupted by a signal is retried",
+       short_session,
+       [](ScriptedConsole& c) { c.FailRead(0, EINTR); },
+       0,
+       "",
+       kAny,
+       kWellBehaved},
+      {"a write interrupted by a signal is retried",
+       short_session,
+       [](ScriptedConsole& c) { c.FailWrite(0, -1, EINTR); },
+       0,
+       "",
+       kAny,
+       kWellBehaved},
+      {"writes that take part of what they are offered lose nothing",
+       SortedChainDrawnThenMore(300),
+       [](ScriptedConsole& c) { c.ShortWrites(); },
+       0,
+       "",
+       kAny,
+       kWellBehaved},
+      // The run ends at the first failed write, and nothing is written after
+      // it, though later writes would work.
+      {"the first write fails",
+       drawn,
+       [](ScriptedConsole& c) { c.FailWrite(0, -1, EIO); },
+       1,
+       "dictionary: write error: Input/output error\n",
+       1,
+       ""},
+      {"the second write fails",
+       drawn,
+       [](ScriptedConsole& c) { c.FailWrite(1, -1, EIO); },
+       1,
+       "dictionary: write error: Input/output error\n",
+       2,
+       ""},
+      {"a write while building fails",
+       drawn,
+       [](ScriptedConsole& c) { c.FailWrite(5, -1, ENOSPC); },
+       1,
+       "dictionary: write error: No space left on device\n",
+       6,
+       ""},
+      {"a write while drawing fails",
+       drawn,
+       [](ScriptedConsole& c) { c.FailWrite(100, -1, EPIPE); },
+       1,
+       "dictionary: write error: Broken pipe\n",
+       101,
+       ""},
+      // A write that moves nothing would move nothing again: retried, it
+      // would hang the run.
+      {"a write that moves nothing",
+       drawn,
+       [](ScriptedConsole& c) { c.FailWrite(0, 0); },
+       1,
+       "dictionary: write error: Input/output error\n",
+       1,
+       ""},
+      {"a write while drawing moves nothing",
+       drawn,
+       [](ScriptedConsole& c) { c.FailWrite(100, 0); },
+       1,
+       "dictionary: write error: Input/output error\n",
+       101,
+       ""},
+      // A read that fails ends the run as the end of input does: here the
+      // next word was asked for, and the line in progress is ended.
+      {"standard input is a folder",
+       "1 m M y",
+       [](ScriptedConsole& c) { c.FailRead(1, EISDIR); },
+       1,
+       "dictionary: read error: Is a directory\n",
+       kAny,
+       "(y/n) :INSERT THE WORD: \n\n"},
+      {"standard input is closed",
+       "1 m M y",
+       [](ScriptedConsole& c) { c.FailRead(1, EBADF); },
+       1,
+       "dictionary: read error: Bad file descriptor\n",
+       kAny,
+       "(y/n) :INSERT THE WORD: \n\n"},
+      {"the first read fails",
+       "1 m M y",
+       [](ScriptedConsole& c) { c.FailRead(0, EIO); },
+       1,
+       "dictionary: read error: Input/output error\n",
+       kAny,
+       "Enter your Choice : \n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome got = RunSession(c.typed, c.misbehave);
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(got.errors, c.errors);
+    if (c.writes != kAny) {
+      EXPECT_EQ(got.writes, c.writes);
+    }
+    if (c.status == 1) {
+      EXPECT_EQ(got.written_after_failure, 0u) << "nothing is written once the run has failed";
+    }
+    if (c.printed_end == kWellBehaved) {
+      EXPECT_PRED_FORMAT2(SameText, got.printed, RunSession(c.typed).printed);
+    } else {
+      const std::string end = c.printed_end;
+      ASSERT_GE(got.printed.size(), end.size());
+      EXPECT_EQ(got.printed.substr(got.printed.size() - end.size()), end);
+    }
   }
 }
 
@@ -326,35 +393,10 @@ TEST(InputFailure, ATokenCutShortByTheFailureIsNotActedOn) {
       {"1\ncar m n 1 3\ncab", "WORD COULD NOT BE FOUND", 0},
   };
   for (const auto& c : cases) {
-    const auto [status, printed] = RunThenFailToRead(c.typed, EIO);
-    EXPECT_EQ(status, 1) << c.typed;
-    EXPECT_EQ(Occurrences(printed, c.text), c.times) << c.typed;
+    const Outcome got = RunSession(c.typed, [](ScriptedConsole& s) { s.FailRead(1, EIO); });
+    EXPECT_EQ(got.status, 1) << c.typed;
+    EXPECT_EQ(Occurrences(got.printed, c.text), c.times) << c.typed;
   }
-}
-
-TEST(InputFailure, AReadInterruptedBySignalIsRetried) {
-  bool interrupted = false;
-  std::string typed = "1 m M n 1 5 2";
-  std::string printed;
-  console::Use({[&](char* into, std::size_t room) {
-                  if (!interrupted) {
-                    interrupted = true;
-                    errno = EINTR;
-                    return -1L;
-                  }
-                  const std::size_t size = std::min(room, typed.size());
-                  typed.copy(into, size);
-                  typed.erase(0, size);
-                  return static_cast<long>(size);
-                },
-                [&](const char* from, std::size_t size) {
-                  printed.append(from, size);
-                  return static_cast<long>(size);
-                },
-                false});
-  EXPECT_EQ(RunMenu(), 0);
-  EXPECT_NE(printed.find("m->M "), std::string::npos);
-  console::Prepare();
 }
 
 }  // namespace
