@@ -53,9 +53,9 @@ bool WriteEntryAndBlank(const node& entry) {
 
 }  // namespace
 
-// The pairs go to a builder, which hangs them in batches where a walk from
-// the root would hang them one by one; nothing printed depends on the tree,
-// so the dialogue is unchanged.
+// Each complete pair goes to a builder, which hangs it where a walk from the
+// root would, though perhaps later, in a batch: nothing Create prints depends
+// on the tree, so when an entry is hung cannot show in the dialogue.
 std::unique_ptr<NODE> dictionary::Create() const {
   TreeBuilder builder;
   char answer = 'n';

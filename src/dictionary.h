@@ -17,9 +17,11 @@
 #include "node.h"
 
 // The operations behind the menu. The class holds no data: every operation
-// but Create works on the tree it is handed, and each carries its own dialogue
-// on the console. When the input ends in the middle of a dialogue, the
-// operation stops there and leaves the tree consistent.
+// but Create works on the tree it is handed. Each prints its own prompts and
+// results and reads what they ask for, except that the menu loop asks for
+// the word to remove and hands it to Delete. When the input ends in the
+// middle of a dialogue, the operation stops there and leaves the tree
+// consistent.
 class dictionary {
  public:
   // Builds a new tree from typed word and meaning pairs, for as long as the
