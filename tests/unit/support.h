@@ -2,6 +2,8 @@
 // built quickly.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -133,9 +135,9 @@ class ScriptedConsole {
     }
     if (short_writes_) size = std::min(size, 1 + call % 7);
     if (size > output_limit_ - written_) {
-      std::fprintf(stderr,
-                   "scripted console: the output passed %zu bytes: a listing that runs away?\n",
-                   output_limit_);
+      dprintf(report_fd_,
+              "scripted console: the output passed %zu bytes: a listing that runs away?\n",
+              output_limit_);
       std::abort();
     }
     written_ += size;
@@ -147,6 +149,11 @@ class ScriptedConsole {
     }
     return static_cast<long>(size);
   }
+
+  // Where the report of a runaway goes: standard error as it was when the
+  // first scripted console was made, so that a test that captures standard
+  // error meanwhile does not swallow it.
+  inline static const int report_fd_ = ::dup(STDERR_FILENO);
 
   std::string typed_;
   std::size_t read_ = 0;  // how much of typed_ the console has read
