@@ -159,8 +159,11 @@ wchar_t* Prompt(EditLine*) { return editor.prompt.data(); }
 // Acts on a signal that came while waiting for a key.
 void AfterSignal() {
   if (resized) {
+    // The line is drawn again from the start of the row the cursor is on,
+    // which is where it starts unless it is longer than a row.
     resized = 0;
     el_resize(editor.el);
+    std::fputs("\r", stdout);
     redraw = 1;
   }
   if (redraw) {
@@ -337,6 +340,11 @@ console::LineEditor StartLineEditor() {
   history_w(editor.history, &event, H_SETSIZE, 100000);
   history_w(editor.history, &event, H_SETUNIQUE, 1);
   el_wset(editor.el, EL_HIST, history_w, editor.history);
+  // Between lines, libedit puts the terminal in a mode of its own that is
+  // made from the original; keeping that mode raw means that input typed or
+  // pasted while the program is busy waits unechoed and whole, rather than
+  // meeting the terminal's own line buffer, which would cut a long line.
+  el_wset(editor.el, EL_SETTY, L"-x", L"-icanon", L"-echo", nullptr);
   el_wset(editor.el, EL_EDITOR, L"emacs");
   el_wset(editor.el, EL_PROMPT, Prompt);
   el_wset(editor.el, EL_GETCFN, ReadKey);
