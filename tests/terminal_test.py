@@ -67,11 +67,19 @@ def start(command, width=100):
                     "-s", "session", "-x", str(width), "-y", "60", command], check=True, env=env)
 
 
+def forget_modes():
+    """Removes the terminal's modes saved by the run before."""
+    for name in ("before", "after"):
+        if os.path.exists(f"{WORK}/{name}"):
+            os.remove(f"{WORK}/{name}")
+
+
 def run(program, locale=UTF8, prefix="", suffix="", width=100):
     """Starts the program at the terminal under `locale`, with the terminal's
     modes saved before and after it and its exit status shown as status=N.
     The shell that runs it survives Ctrl-C (a trap of its own, which the
     program does not inherit)."""
+    forget_modes()
     script = (f"trap ':' INT; stty -g > {WORK}/before; "
               f"{prefix} env LC_ALL={locale} {shlex.quote(program)} {suffix}; "
               f"echo status=$?; stty -g > {WORK}/after; sleep 60")
@@ -114,9 +122,23 @@ def expect(expected, deadline_seconds=10):
         raise Failed()
 
 
+def saved_modes(name):
+    """The terminal's modes saved in the file `name`, once the shell has written them."""
+    deadline = time.monotonic() + 10
+    while True:
+        try:
+            with open(f"{WORK}/{name}") as saved:
+                modes = saved.read()
+            if modes.endswith("\n") or time.monotonic() > deadline:
+                return modes
+        except FileNotFoundError:
+            if time.monotonic() > deadline:
+                return ""
+        time.sleep(0.02)
+
+
 def modes_unchanged():
-    with open(f"{WORK}/before") as before, open(f"{WORK}/after") as after:
-        saved, restored = before.read(), after.read()
+    saved, restored = saved_modes("before"), saved_modes("after")
     if saved != restored:
         print(f"stty -g before: {saved.strip()}\nstty -g after:  {restored.strip()}")
         raise Failed()
@@ -451,6 +473,7 @@ def endings(program):
 def suspend(program):
     # An interactive shell, for job control; the program and the saving of
     # the modes are one job, so that Ctrl-Z stops them together.
+    forget_modes()
     script = (f"stty -g > {WORK}/before; env LC_ALL={UTF8} {shlex.quote(program)}; "
               f"echo status=$?; stty -g > {WORK}/after")
     start("env PS1='$ ' bash --norc --noprofile -i")
