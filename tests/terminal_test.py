@@ -14,10 +14,10 @@ endings:    Ctrl-D on an empty line, Ctrl-C and the answer 2 end the run with
             the terminal's modes as they were before it.
 suspend:    after Ctrl-Z and fg, after Ctrl-L and after a resize, the prompt
             and the line typed so far are shown again.
-paste:      5,000 lines pasted at once, one of them 10,000 bytes long, are
-            all stored whole.
-editor_off: with TERM=dumb, and with output to a file, keys are stored as
-            bytes as they always were.
+paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
+            one with bytes that are not UTF-8, are all stored whole.
+editor_off: with TERM=dumb or unset, under the C locale, and with output
+            to a file, keys are stored as bytes as they always were.
 
 usage: terminal_test.py PROGRAM SCENARIO
 """
@@ -299,7 +299,9 @@ def keys_table(program):
 # ---- history ---------------------------------------------------------------
 
 def history(program):
-    run(program)
+    home = os.path.join(WORK, "home")
+    os.mkdir(home)
+    run(program, prefix=f"HOME={shlex.quote(home)}")
     expect(MENU_LINES)
     line("1")
     expect(["INSERT THE WORD:"])
@@ -332,7 +334,10 @@ def history(program):
         raise Failed()
     line("2")
     expect(["status=0"])
-    print("Up and Down stepped through the lines typed in this run")
+    if os.listdir(home):
+        print(f"the run left files in its home folder: {os.listdir(home)!r}")
+        raise Failed()
+    print("Up and Down stepped through the lines typed in this run, and no file kept them")
 
 
 # ---- completion ------------------------------------------------------------
@@ -341,6 +346,11 @@ WORDS = [("apple", "a"), ("apricot", "b"), ("banana", "c"), ("cherry", "d"), ("c
          ("apple", "f")] + [(f"w{n:03}", "x") for n in range(150)]
 UPDATE = "ENTER THE WORD YOU WANT TO UPDATE:"
 DELETE = "ENTER THE WORD YOU WANT TO DELETE:"
+
+
+def bell_rung():
+    """True once the program has rung the bell (tmux flags it in a window no one looks at)."""
+    return tmux("display-message", "-p", "-t", "session", "#{window_bell_flag}").stdout.strip() == "1"
 
 
 def completion(program):
@@ -369,6 +379,19 @@ def completion(program):
     expect(MENU_LINES)
     line("4")
     expect([DELETE])
+    text("zz")  # no match: the line stays as it is, and the bell rings
+    if bell_rung():
+        print("the bell rang before Tab")
+        raise Failed()
+    keys("Tab")
+    deadline = time.monotonic() + 10
+    while not bell_rung() and time.monotonic() < deadline:
+        time.sleep(0.02)
+    expect([DELETE + " zz"])
+    if not bell_rung():
+        print("Tab with no match did not ring the bell")
+        raise Failed()
+    keys("C-u")
     text("c")
     keys("Tab")
     expect([DELETE + " che"])
@@ -380,18 +403,13 @@ def completion(program):
     keys("Enter")
     expect(["NODE HAS BEEN DELETED", "", CONTINUE])
     line("1")
-    # A repeated word is listed once; no match leaves the line as it is; at
-    # most 100 are listed, then how many more.
+    # A repeated word is listed once; at most 100 are listed, then how many more.
     expect(MENU_LINES)
     line("4")
     expect([DELETE])
     text("ap")
     keys("Tab", "Tab")
     expect([DELETE + " ap", "apple", "apricot", DELETE + " ap"])
-    keys("C-u")
-    text("zz")
-    keys("Tab", "Tab")
-    expect([DELETE + " ap", "apple", "apricot", DELETE + " zz"])
     keys("C-u")
     text("w")
     keys("Tab", "Tab")
@@ -512,13 +530,15 @@ def suspend(program):
 
 PASTED = 5000
 LONG = 2500  # the line whose meaning is 10,000 bytes
+NOT_UTF8_AT = 100  # the line whose word and meaning hold bytes that are not UTF-8
 
 
 def paste(program):
-    pairs = [(f"w{n:04}", "L" * 10000 if n == LONG else f"m{n:04}") for n in range(PASTED)]
-    lines = [f"{word} {meaning} {'y' if n + 1 < PASTED else 'n'}" for n, (word, meaning) in enumerate(pairs)]
-    with open(os.path.join(WORK, "paste"), "w") as pasted:
-        pasted.write("\n".join(lines) + "\n")
+    pairs = [(b"w%04d" % n, b"L" * 10000 if n == LONG else b"m%04d" % n) for n in range(PASTED)]
+    pairs[NOT_UTF8_AT] = (b"w0100\xff\xfe", b"m0100\xc2")
+    lines = [word + b" " + meaning + (b" y" if n + 1 < PASTED else b" n") for n, (word, meaning) in enumerate(pairs)]
+    with open(os.path.join(WORK, "paste"), "wb") as pasted:
+        pasted.write(b"\n".join(lines) + b"\n")
     output = os.path.join(WORK, "output")
     run(program)
     expect(MENU_LINES)
@@ -541,38 +561,43 @@ def paste(program):
         shown = printed.read()
     start_at = shown.rfind(b"w0000->")
     listed = shown[start_at:shown.find(b"\n", start_at)].split()
-    expected = [f"{word}->{meaning}".encode() for word, meaning in pairs]
+    expected = [word + b"->" + meaning for word, meaning in pairs]
+    expected[NOT_UTF8_AT] = b"w0100<FF><FE>->m0100<C2>"  # as the terminal shows them
     if listed != expected:
         wrong = next((n for n, (a, b) in enumerate(zip(listed, expected)) if a != b), None)
         print(f"{len(listed)} pairs listed, {len(expected)} pasted; first difference at {wrong}")
         raise Failed()
-    print(f"{PASTED} lines pasted, one of 10,000 bytes, were stored whole in {took:.2f} s")
+    print(f"{PASTED} lines pasted, one of 10,000 bytes, one with bytes that are not UTF-8, "
+          f"were stored whole in {took:.2f} s")
 
 
 # ---- editor_off ------------------------------------------------------------
 
 def editor_off(program):
-    # TERM=dumb: the keys reach the program as bytes, as they always have.
-    run(program, prefix="TERM=dumb")
-    expect(MENU_LINES)
-    line("1")
-    expect(["INSERT THE WORD:"])
-    text("ab")
-    keys("Left")
-    line("X")
-    expect(["ENTER THE MEANING OF THE WORD:"])
-    line("m n")
-    expect([CONTINUE])
-    line("1")
-    if listing() != "ab^[[DX->m":
-        print(f"with TERM=dumb the listing is {screen()[-2]!r}")
-        raise Failed()
-    line("2")
-    expect(["status=0"])
+    # TERM dumb or unset, or a locale that is not UTF-8: the keys reach the
+    # program as bytes, as they always have.
+    for prefix, locale in (("TERM=dumb", UTF8), ("env -u TERM", UTF8), ("", "C")):
+        run(program, locale, prefix=prefix)
+        expect(MENU_LINES)
+        line("1")
+        expect(["INSERT THE WORD:"])
+        text("ab")
+        keys("Left")
+        line("X")
+        expect(["ENTER THE MEANING OF THE WORD:"])
+        line("m n")
+        expect([CONTINUE])
+        line("1")
+        if listing() != "ab^[[DX->m":
+            print(f"with {prefix} LC_ALL={locale} the listing is {screen()[-2]!r}")
+            raise Failed()
+        line("2")
+        expect(["status=0"])
     # Output to a file: the same, and the file holds the stored bytes.
     output = os.path.join(WORK, "listing")
     run(program, suffix=f"> {shlex.quote(output)}")
-    time.sleep(0.5)  # nothing shows on the screen to wait for
+    # Nothing shows on the screen to wait for; what is typed before the
+    # program reads waits in the terminal.
     line("1")
     text("ab")
     keys("Left")
@@ -585,7 +610,7 @@ def editor_off(program):
         if b"ab\x1b[DX->m \n" not in printed.read():
             print("with output to a file the stored word is not the bytes typed")
             raise Failed()
-    print("with TERM=dumb and with output to a file, the editor was off")
+    print("with TERM dumb or unset, under the C locale and with output to a file, the editor was off")
 
 
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
