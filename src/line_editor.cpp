@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -81,8 +82,11 @@ void AppendNarrow(const wchar_t* from, const wchar_t* to, std::string& bytes) {
 //
 // libedit switches the terminal's modes when it starts and around each line,
 // so the modes found at start-up are kept and put back at the end, and also
-// by a signal that ends the program or stops it. The handlers call only
-// functions that are safe in a signal handler.
+// by a signal that ends the program or stops it, whether or not a line is
+// being edited then. libedit's own handling (EL_SIGNAL) is left off: it acts
+// only while a line is edited, and its handlers redraw from within the
+// signal. These handlers call only functions that are safe in a signal
+// handler; the redraw waits for the read they interrupt.
 
 termios original_modes;             // the terminal's modes before the editor started
 volatile sig_atomic_t redraw = 0;   // the program was continued: draw the line again
