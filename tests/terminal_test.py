@@ -108,7 +108,8 @@ def wait_for(expected, deadline_seconds=10):
         if shown[-len(expected):] == expected:
             return True
         if time.monotonic() > deadline:
-            print(f"waited for {expected!r}; the screen ends {shown[-len(expected) - 2:]!r}")
+            ends = [shown_line[:200] for shown_line in shown[-len(expected) - 2:]]
+            print(f"waited for {[wanted[:200] for wanted in expected]!r}; the screen ends {ends!r}")
             return False
         time.sleep(0.02)
 
@@ -537,6 +538,11 @@ def paste(program):
     pairs = [(b"w%04d" % n, b"L" * 10000 if n == LONG else b"m%04d" % n) for n in range(PASTED)]
     pairs[NOT_UTF8_AT] = (b"w0100\xff\xfe", b"m0100\xc2")
     lines = [word + b" " + meaning + (b" y" if n + 1 < PASTED else b" n") for n, (word, meaning) in enumerate(pairs)]
+    # Then, in the same paste, a long word to add that arrives while the
+    # program is busy writing the level-order listing, not reading: it must
+    # wait whole for the editor rather than meet the terminal's line buffer.
+    added = b"A" * 10000
+    lines += [b"1", b"8", b"1", b"2", added + b" added"]
     with open(os.path.join(WORK, "paste"), "wb") as pasted:
         pasted.write(b"\n".join(lines) + b"\n")
     output = os.path.join(WORK, "output")
@@ -548,7 +554,7 @@ def paste(program):
     tmux("pipe-pane", "-t", "session", "-o", f"cat > {shlex.quote(output)}")
     began = time.monotonic()
     tmux("paste-buffer", "-d", "-b", "pasted", "-t", "session")
-    expect([CONTINUE], 5)
+    expect(["WORD HAS BEEN ADDED IN THE DICTIONARY", "", CONTINUE], 5)
     took = time.monotonic() - began
     line("1")
     expect(MENU_LINES)
@@ -559,16 +565,16 @@ def paste(program):
     tmux("pipe-pane", "-t", "session")
     with open(output, "rb") as printed:
         shown = printed.read()
-    start_at = shown.rfind(b"w0000->")
+    start_at = shown.rfind(added + b"->")
     listed = shown[start_at:shown.find(b"\n", start_at)].split()
-    expected = [word + b"->" + meaning for word, meaning in pairs]
-    expected[NOT_UTF8_AT] = b"w0100<FF><FE>->m0100<C2>"  # as the terminal shows them
+    expected = [added + b"->added"] + [word + b"->" + meaning for word, meaning in pairs]
+    expected[1 + NOT_UTF8_AT] = b"w0100<FF><FE>->m0100<C2>"  # as the terminal shows them
     if listed != expected:
         wrong = next((n for n, (a, b) in enumerate(zip(listed, expected)) if a != b), None)
         print(f"{len(listed)} pairs listed, {len(expected)} pasted; first difference at {wrong}")
         raise Failed()
     print(f"{PASTED} lines pasted, one of 10,000 bytes, one with bytes that are not UTF-8, "
-          f"were stored whole in {took:.2f} s")
+          f"then a word of 10,000 bytes to add, were stored whole in {took:.2f} s")
 
 
 # ---- editor_off ------------------------------------------------------------
