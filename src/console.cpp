@@ -1,12 +1,15 @@
 #include "console.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -26,6 +29,11 @@ struct State {
   bool input_over = false;   // the stream has ended or failed: it is not asked again
   bool read_failed = false;  // a read found nothing left
   bool at_start = true;      // no read has looked at the input yet
+
+  // With a line editor: the line it gave last, handed on from edited_next.
+  std::string edited;
+  std::size_t edited_next = 0;
+  const CompletionSource* complete = nullptr;  // what Tab completes from in the current read
 
   // Output: bytes written and not yet handed to the stream are out[0, pending).
   std::array<char, 1 << 16> out;
@@ -66,21 +74,24 @@ void HandOver() {
 
 // ---- Input -----------------------------------------------------------------
 
+bool RefillFromEditor();
+
 // Fetches the next block of input after the bytes not yet taken, which move
 // to the front of the buffer: false when none is left. The one place that
 // flushes pending output, right before asking for more input, which may wait
 // for the user.
 bool Refill() {
   if (state.input_over) return false;
+  const std::size_t kept = state.end - state.next;
+  std::memmove(state.in.data(), state.in.data() + state.next, kept);
+  state.next = 0;
+  state.end = kept;
+  if (state.streams.edit) return RefillFromEditor();
   HandOver();
   if (state.output_lost) {
     state.input_over = true;  // the dialogue is lost: reading on is pointless
     return false;
   }
-  const std::size_t kept = state.end - state.next;
-  std::memmove(state.in.data(), state.in.data() + state.next, kept);
-  state.next = 0;
-  state.end = kept;
   while (true) {
     const long got = state.streams.read(state.in.data() + kept, state.in.size() - kept);
     if (got > 0) {
@@ -92,6 +103,42 @@ bool Refill() {
     state.input_over = true;
     return false;
   }
+}
+
+// Refill with a line editor. A new line is asked for only when the last one
+// is used up; the output up to the last line break is handed over first, and
+// what follows it, the line in progress, becomes the editor's prompt, so that
+// the editor shows it again at every redraw.
+bool RefillFromEditor() {
+  if (state.edited_next == state.edited.size()) {
+    const std::string_view pending(state.out.data(), state.pending);
+    const std::size_t line_start = pending.rfind('\n') + 1;  // 0 when there is no line break
+    const std::string prompt(pending.substr(line_start));
+    state.pending = line_start;
+    HandOver();
+    if (state.output_lost) {
+      state.input_over = true;
+      return false;
+    }
+    static const CompletionSource kNone;
+    state.edited_next = 0;
+    const long got =
+        state.streams.edit(prompt, state.complete ? *state.complete : kNone, state.edited);
+    if (got <= 0) {
+      if (got < 0) RecordFailure("read error", errno);
+      state.edited.clear();
+      state.input_over = true;
+      return false;
+    }
+  } else {
+    HandOver();
+  }
+  const std::size_t part =
+      std::min(state.in.size() - state.end, state.edited.size() - state.edited_next);
+  state.edited.copy(state.in.data() + state.end, part, state.edited_next);
+  state.edited_next += part;
+  state.end += part;
+  return true;
 }
 
 constexpr int kNoByte = -1;  // what PeekByte gives when the input is over
@@ -198,10 +245,30 @@ long WriteStandardOutput(const char* from, std::size_t size) {
   }
 }
 
+// True when the terminal can take a line editor: TERM is set and is not "dumb".
+bool TerminalCanEdit() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
 }  // namespace
 
-void Prepare() {
-  Use(Streams{ReadStandardInput, WriteStandardOutput, ::isatty(STDOUT_FILENO) == 1});
+// Only the character type category of the locale is taken from the
+// environment, and only for a terminal: it decides how stored bytes are shown
+// and lets the editor handle UTF-8; nothing else the program does depends on
+// it. Under any other character set the editor is left off, as it would drop
+// the bytes above 0x7F that it cannot decode.
+void Prepare(LineEditor (*start_editor)()) {
+  Streams streams{ReadStandardInput, WriteStandardOutput, ::isatty(STDOUT_FILENO) == 1};
+  if (streams.show_controls) {
+    std::setlocale(LC_CTYPE, "");
+    streams.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (start_editor != nullptr && streams.utf8 && ::isatty(STDIN_FILENO) == 1 &&
+        TerminalCanEdit()) {
+      streams.edit = start_editor();
+    }
+  }
+  Use(std::move(streams));
 }
 
 bool ReadToken(std::string& token) {
@@ -222,6 +289,13 @@ bool ReadToken(std::string& token) {
   // A token cut short by a failure of the streams is not acted on.
   if (state.failure != nullptr) return NothingLeft();
   return true;
+}
+
+bool ReadToken(std::string& token, const CompletionSource& complete) {
+  state.complete = &complete;
+  const bool read = ReadToken(token);
+  state.complete = nullptr;
+  return read;
 }
 
 bool ReadChar(char& answer) {
@@ -285,20 +359,7 @@ void Write(std::string_view text) {
 
 void WriteTyped(std::string_view text) {
   if (!state.streams.show_controls) return Write(text);
-  auto is_control = [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-  };
-  while (!text.empty()) {
-    const auto control = std::find_if(text.begin(), text.end(), is_control);
-    const auto plain = static_cast<std::size_t>(control - text.begin());
-    Write(text.substr(0, plain));
-    if (plain == text.size()) break;
-    const auto byte = static_cast<unsigned char>(text[plain]);
-    const char caret[2] = {'^', byte == 0x7f ? '?' : static_cast<char>(byte + 0x40)};
-    Write(std::string_view(caret, sizeof caret));
-    text.remove_prefix(plain + 1);
-  }
+  ShowTyped(text, state.streams.utf8, [](std::string_view piece) { Write(piece); });
 }
 
 void WriteBlanks(std::size_t count) {
@@ -327,6 +388,8 @@ void Use(Streams streams) {
   state.next = state.end = state.pending = 0;
   state.input_over = state.read_failed = state.output_lost = false;
   state.at_start = true;
+  state.edited.clear();
+  state.edited_next = 0;
   state.failure = nullptr;
   state.failure_errno = 0;
 }

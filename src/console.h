@@ -21,16 +21,39 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
+// Words offered to complete a prefix typed at a terminal.
+struct Completions {
+  std::vector<std::string> words;  // the first distinct matches in order, at most the cap asked for
+  std::size_t count = 0;           // how many distinct matches there are in all
+  std::string common;              // the longest prefix that every match shares
+};
+// The completions of `prefix`, listing at most `cap` words.
+using CompletionSource = std::function<Completions(std::string_view prefix, std::size_t cap)>;
+
+// A line editor at the terminal: shows `prompt`, lets the person edit one
+// line (Tab completing from `complete` when it is set) and puts the line,
+// with its line break, into `line`. Returns the size of `line`, 0 at the end
+// of input, or -1 with errno set.
+using LineEditor = std::function<long(std::string_view prompt, const CompletionSource& complete,
+                                      std::string& line)>;
+
 // Start-up: reads standard input and writes standard output. When standard
-// output is a terminal, control bytes in stored text are shown, not sent.
-void Prepare();
+// output is a terminal, stored text is shown by the rule of WriteTyped for the
+// character set of the locale. When standard input is a terminal too, TERM is
+// set and not "dumb" and the character set is UTF-8, input comes from the line
+// editor that `start_editor` (when given) makes.
+void Prepare(LineEditor (*start_editor)() = nullptr);
 
 // Reads one whitespace-delimited token into `token`; the whitespace after it
 // stays unread. False when no token is left.
 bool ReadToken(std::string& token);
+// The same, for a token that must be a stored word: when a line editor reads
+// the line, Tab completes the typed prefix from `complete`.
+bool ReadToken(std::string& token, const CompletionSource& complete);
 
 // Skips whitespace and takes exactly one character. False when none is left.
 bool ReadChar(char& answer);
@@ -50,9 +73,8 @@ bool OutputLost();
 
 // Writes the program's own text (prompts, labels) as it stands.
 void Write(std::string_view text);
-// Writes text that was typed in (a word or a meaning). Where control bytes
-// are shown (see Prepare), bytes 0x00 to 0x1F and 0x7F are written in caret
-// notation: ^@ for NUL, ^[ for ESC, ^? for DEL; every other byte as it is.
+// Writes text that was typed in (a word or a meaning): as it is, or where
+// control bytes are shown (see Prepare) by the rule of ShowTyped.
 void WriteTyped(std::string_view text);
 void WriteBlanks(std::size_t count);
 
@@ -70,8 +92,19 @@ int Finish();
 struct Streams {
   std::function<long(char* into, std::size_t room)> read;
   std::function<long(const char* from, std::size_t size)> write;
-  bool show_controls = false;  // write control bytes of typed text in caret notation
+  bool show_controls = false;  // write typed text by the rule of ShowTyped
+  bool utf8 = false;           // ... for a terminal whose character set is UTF-8
+  LineEditor edit = nullptr;   // when set, input comes from it rather than from `read`
 };
+
+// How typed text is shown at a terminal, so that no stored byte can act on
+// it: hands `put` the text in pieces. Bytes 0x00 to 0x1F and 0x7F in caret
+// notation (^@, ^[, ^?). With `utf8`, valid UTF-8 as it is but the C1 code
+// points U+0080 to U+009F as <U+0080> to <U+009F>, and each byte that is not
+// part of a valid UTF-8 sequence as <XX>; otherwise bytes 0x80 to 0x9F as
+// <XX> and other bytes as they are.
+void ShowTyped(std::string_view text, bool utf8,
+               const std::function<void(std::string_view piece)>& put);
 
 // Hands pending output to the current streams, then starts afresh on
 // `streams`: nothing buffered, nothing ended, nothing failed. Prepare uses

@@ -6,6 +6,7 @@
 #include "console.h"
 #include "queue.h"
 #include "walk.h"
+#include "word_range.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void dictionary::Add(std::unique_ptr<NODE>& pr) const {
 void dictionary::Update(std::unique_ptr<NODE>& pr) const {
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
   std::string W;
-  if (!console::ReadToken(W)) return;
+  if (!console::ReadToken(W, StoredWords(pr.get()))) return;
   NODE* pPt = LinkOfWord(pr, W).get();
   if (pPt == nullptr) {
     console::Write("WORD COULD NOT BE FOUND \n");

@@ -1,16 +1,28 @@
 #!/usr/bin/env python3
 """The program at a real terminal, under tmux.
 
-prompts:  typed into as a person would: each prompt must be on the screen
-          before the keys that answer it are sent.
-controls: words holding escape sequences (arrow keys, a request to retitle
-          the terminal) are listed at the terminal in caret notation, and the
-          terminal's title stays as it was; piped, the same session prints
-          the bytes as stored.
+prompts:    typed into as a person would, with the line editor on (a UTF-8
+            locale) and off (the C locale): each prompt must be on the screen
+            before the keys that answer it are sent.
+controls:   stored bytes that could act on the terminal (escape sequences, C1
+            controls, bytes that are not UTF-8) are shown by the display rule
+            of the terminal's character set; piped, they are printed as stored.
+keys:       a table of keys typed, the line shown and the word stored.
+history:    Up and Down step through the lines typed in this run.
+completion: Tab at the two prompts that ask for a stored word.
+endings:    Ctrl-D on an empty line, Ctrl-C and the answer 2 end the run with
+            the terminal's modes as they were before it.
+suspend:    after Ctrl-Z and fg, after Ctrl-L and after a resize, the prompt
+            and the line typed so far are shown again.
+paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
+            one with bytes that are not UTF-8, are all stored whole.
+editor_off: with TERM=dumb or unset, under the C locale, and with output
+            to a file, keys are stored as bytes as they always were.
 
-usage: terminal_test.py PROGRAM prompts|controls
+usage: terminal_test.py PROGRAM SCENARIO
 """
 import os
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -19,10 +31,146 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
 from dialogue import MENU  # noqa: E402
 
-SERVER = f"dictionary-terminal-test-{os.getpid()}"
+SERVER = ""  # the tmux server of the terminal started last
+STARTED = 0  # how many have been started
 MENU_LINES = [line.rstrip() for line in MENU.decode().split("\n")[2:-1]]  # from "1." to the choice prompt
+CONTINUE = " ENTER  1 TO CONTINUE AND 2 TO EXIT"
+UTF8 = "C.UTF-8"  # a UTF-8 locale that every glibc system has
+WORK = tempfile.mkdtemp(prefix="dictionary-terminal-")
 
-# (what the screen must show last, then the keys to send); the screen is
+
+def tmux(*words, check=True):
+    if not SERVER:
+        return None
+    return subprocess.run(["tmux", "-L", SERVER, "-f", "/dev/null", *words],
+                          capture_output=True, text=True, check=check)
+
+
+def screen():
+    """The lines on the screen, lines wrapped at its width joined, trailing
+    blanks and empty lines at the end removed."""
+    shown = tmux("capture-pane", "-p", "-J", "-t", "session").stdout.rstrip("\n").split("\n")
+    shown = [line.rstrip() for line in shown]
+    while shown and not shown[-1]:
+        shown.pop()
+    return shown
+
+
+def start(command, width=100):
+    """Starts `command` in a new terminal, on a tmux server of its own."""
+    global SERVER, STARTED
+    tmux("kill-server", check=False)
+    STARTED += 1
+    SERVER = f"dictionary-terminal-test-{os.getpid()}-{STARTED}"
+    env = dict(os.environ, TERM="xterm")
+    subprocess.run(["tmux", "-L", SERVER, "-f", "/dev/null", "-u", "new-session", "-d",
+                    "-s", "session", "-x", str(width), "-y", "60", command], check=True, env=env)
+
+
+def forget_modes():
+    """Removes the terminal's modes saved by the run before."""
+    for name in ("before", "after"):
+        if os.path.exists(f"{WORK}/{name}"):
+            os.remove(f"{WORK}/{name}")
+
+
+def run(program, locale=UTF8, prefix="", suffix="", width=100):
+    """Starts the program at the terminal under `locale`, with the terminal's
+    modes saved before and after it and its exit status shown as status=N.
+    The shell that runs it survives Ctrl-C (a trap of its own, which the
+    program does not inherit)."""
+    forget_modes()
+    script = (f"trap ':' INT; stty -g > {WORK}/before; "
+              f"{prefix} env LC_ALL={locale} {shlex.quote(program)} {suffix}; "
+              f"echo status=$?; stty -g > {WORK}/after; sleep 60")
+    start(f"bash --norc --noprofile -c {shlex.quote(script)}", width)
+
+
+def keys(*names):
+    """Sends keys by their tmux names (Enter, Left, C-u, ...)."""
+    tmux("send-keys", "-t", "session", *names)
+
+
+def text(typed):
+    tmux("send-keys", "-t", "session", "-l", typed)
+
+
+def line(typed):
+    text(typed)
+    keys("Enter")
+
+
+def wait_for(expected, deadline_seconds=10):
+    """Waits until the screen ends with the lines `expected`; False if it never does."""
+    deadline = time.monotonic() + deadline_seconds
+    while True:
+        shown = screen()
+        if shown[-len(expected):] == expected:
+            return True
+        if time.monotonic() > deadline:
+            ends = [shown_line[:200] for shown_line in shown[-len(expected) - 2:]]
+            print(f"waited for {[wanted[:200] for wanted in expected]!r}; the screen ends {ends!r}")
+            return False
+        time.sleep(0.02)
+
+
+class Failed(Exception):
+    pass
+
+
+def expect(expected, deadline_seconds=10):
+    if not wait_for(expected, deadline_seconds):
+        raise Failed()
+
+
+def saved_modes(name):
+    """The terminal's modes saved in the file `name`, once the shell has written them."""
+    deadline = time.monotonic() + 10
+    while True:
+        try:
+            with open(f"{WORK}/{name}") as saved:
+                modes = saved.read()
+            if modes.endswith("\n") or time.monotonic() > deadline:
+                return modes
+        except FileNotFoundError:
+            if time.monotonic() > deadline:
+                return ""
+        time.sleep(0.02)
+
+
+def modes_unchanged():
+    saved, restored = saved_modes("before"), saved_modes("after")
+    if saved != restored:
+        print(f"stty -g before: {saved.strip()}\nstty -g after:  {restored.strip()}")
+        raise Failed()
+
+
+def create(pairs):
+    """Builds a dictionary with choice 1 from (word, meaning) pairs typed one token per line."""
+    expect(MENU_LINES)
+    line("1")
+    for index, (word, meaning) in enumerate(pairs):
+        expect(["INSERT THE WORD:"])
+        line(word)
+        expect(["ENTER THE MEANING OF THE WORD:"])
+        line(meaning)
+        expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
+        line("y" if index + 1 < len(pairs) else "n")
+    expect([CONTINUE])
+    line("1")
+
+
+def listing():
+    """Chooses the in-order listing and returns its line from the screen."""
+    expect(MENU_LINES)
+    line("5")
+    expect([CONTINUE])
+    return screen()[-2]
+
+
+# ---- prompts ---------------------------------------------------------------
+
+# (what the screen must show last, then the line to type); the screen is
 # compared with trailing blanks removed, as tmux shows it.
 STEPS = [
     (MENU_LINES, "1"),
@@ -32,93 +180,457 @@ STEPS = [
     (["INSERT THE WORD:"], "moon"),
     (["ENTER THE MEANING OF THE WORD:"], "satellite"),
     (["WOULD YOU LIKE TO CONTINUE(y/n) :"], "n"),
-    ([" ENTER  1 TO CONTINUE AND 2 TO EXIT"], "1"),
+    ([CONTINUE], "1"),
     (MENU_LINES, "2"),
     (["ENTER YOUR WORD:"], "comet"),
     (["ENTER THE MEANING OF THE WORD:"], "ice"),
-    (["WORD HAS BEEN ADDED IN THE DICTIONARY", "", " ENTER  1 TO CONTINUE AND 2 TO EXIT"], "1"),
+    (["WORD HAS BEEN ADDED IN THE DICTIONARY", "", CONTINUE], "1"),
     (MENU_LINES, "4"),
     (["ENTER THE WORD YOU WANT TO DELETE:"], "moon"),
-    ([" ENTER  1 TO CONTINUE AND 2 TO EXIT"], "1"),
+    ([CONTINUE], "1"),
     (MENU_LINES, "5"),
-    (["comet->ice sun->star", " ENTER  1 TO CONTINUE AND 2 TO EXIT"], "2"),
+    (["comet->ice sun->star", CONTINUE], "2"),
 ]
 
 
-def tmux(*words, check=True):
-    return subprocess.run(["tmux", "-L", SERVER, "-f", "/dev/null", *words],
-                          capture_output=True, text=True, check=check)
-
-
-def screen_ends_with(lines):
-    shown = tmux("capture-pane", "-p", "-t", "session").stdout.rstrip("\n").split("\n")
-    shown = [line.rstrip() for line in shown]
-    while shown and not shown[-1]:
-        shown.pop()
-    return shown[-len(lines):] == lines, shown[-len(lines) - 2:]
-
-
-def start(command):
-    env = dict(os.environ, TERM="xterm")
-    subprocess.run(["tmux", "-L", SERVER, "-f", "/dev/null", "new-session", "-d", "-s", "session",
-                    "-x", "100", "-y", "60", command], check=True, env=env)
-
-
-def wait_for(expected, deadline_seconds=10):
-    """Waits until the screen ends with `expected`; False if it never does."""
-    deadline = time.monotonic() + deadline_seconds
-    while True:
-        shown_ok, shown = screen_ends_with(expected)
-        if shown_ok:
-            return True
-        if time.monotonic() > deadline:
-            print(f"waited for {expected!r}; the screen ends {shown!r}")
-            return False
-        time.sleep(0.05)
-
-
 def prompts(program):
-    start(f"exec '{program}'; sleep 30")
-    for expected, keys in STEPS:
-        if not wait_for(expected):
-            print(f"(before typing {keys!r})")
-            return 1
-        tmux("send-keys", "-t", "session", "-l", keys)
-        tmux("send-keys", "-t", "session", "Enter")
-    print(f"{len(STEPS)} prompts were on the screen before their answers")
-    return 0
+    for locale in (UTF8, "C"):
+        run(program, locale)
+        for expected, typed in STEPS:
+            if not wait_for(expected):
+                print(f"(with LC_ALL={locale}, before typing {typed!r})")
+                raise Failed()
+            line(typed)
+        expect(["status=0"])
+    print(f"{len(STEPS)} prompts were on the screen before their answers, with the editor on and off")
 
 
-ARROWS = b"emu\x1b[D\x1b[Dx"          # what typing emu, two left arrows and x stores
+# ---- controls --------------------------------------------------------------
+
+ARROWS = b"emu\x1b[D\x1b[Dx"          # what typing emu, two left arrows and x stores without an editor
 RETITLE = b"\x1b]2;PWNED\x1b\\"       # asks the terminal to change its title
-SESSION = b"1\n" + ARROWS + b" bird y\n" + RETITLE + b" title n\n1\n5\n2\n"
+C1 = b"\xc2\x9b" + b"2J"              # the one-character CSI, then "clear the screen"
+HIDDEN = b"ca\xc2\x9dt"               # looks like cat where C1 controls are invisible
+NOT_UTF8 = b"\xff\xfeok"
+PAIRS = [(ARROWS, b"bird"), (RETITLE, b"title"), (C1, b"csi"), (HIDDEN, b"osc"), (NOT_UTF8, b"bad")]
+SESSION = (b"1\n" + b" y\n".join(word + b" " + meaning for word, meaning in PAIRS) + b" n\n1\n5\n2\n")
 
 
 def controls(program):
-    with tempfile.NamedTemporaryFile(suffix=".in") as typed:
-        typed.write(SESSION)
-        typed.flush()
-        piped = subprocess.run([program], stdin=open(typed.name, "rb"), capture_output=True).stdout
-        listing = RETITLE + b"->title " + ARROWS + b"->bird "
-        if listing not in piped:
-            print(f"piped, the listing is not the stored bytes: {piped[-120:]!r}")
-            return 1
-        start(f"'{program}' < '{typed.name}'; sleep 30")
-        shown = "^[]2;PWNED^[\\->title emu^[[D^[[Dx->bird"
-        if not wait_for([shown, " ENTER  1 TO CONTINUE AND 2 TO EXIT"]):
-            return 1
+    typed = os.path.join(WORK, "controls.in")
+    with open(typed, "wb") as session:
+        session.write(SESSION)
+    piped = subprocess.run([program], stdin=open(typed, "rb"), capture_output=True).stdout
+    stored = b" ".join(word + b"->" + meaning for word, meaning in sorted(PAIRS)) + b" "
+    if stored not in piped:
+        print(f"piped, the listing is not the stored bytes: {piped[-160:]!r}")
+        raise Failed()
+    shown = {
+        UTF8: "^[]2;PWNED^[\\->title ca<U+009D>t->osc emu^[[D^[[Dx->bird <U+009B>2J->csi <FF><FE>ok->bad",
+        # tmux draws nothing for the bytes that are not UTF-8
+        "C": "^[]2;PWNED^[\\->title ca<9D>t->osc emu^[[D^[[Dx->bird <9B>2J->csi ok->bad",
+    }
+    for locale, listed in shown.items():
+        run(program, locale, suffix=f"< {shlex.quote(typed)}", width=200)
+        expect([listed, CONTINUE + " status=0"])  # the answer 2 is read from the file, not typed
         title = tmux("display-message", "-p", "-t", "session", "#{pane_title}").stdout.strip()
         if "PWNED" in title:
             print(f"the terminal's title was changed to {title!r}")
-            return 1
-    print("control bytes were shown in caret notation at the terminal and sent as stored when piped")
-    return 0
+            raise Failed()
+    print("stored bytes were shown by the rule of each character set at the terminal, "
+          "and sent as stored when piped")
+
+
+# ---- keys ------------------------------------------------------------------
+
+# (keys, the line shown before Enter, the word stored): each key is a tmux key
+# name, or ("text") typed as it is.
+KEY_CASES = [
+    (["'ab'", "Left", "'X'"], "aXb", "aXb"),
+    (["'abc'", "BSpace"], "ab", "ab"),
+    (["'bc'", "Home", "'a'", "End", "'d'"], "abcd", "abcd"),
+    (["'bc'", "C-a", "'a'", "C-e", "'d'"], "abcd", "abcd"),
+    (["'abc'", "Left", "Left", "Right", "DC"], "ab", "ab"),
+    (["'abc'", "Home", "C-d"], "bc", "bc"),                     # Ctrl-D within a line deletes
+    (["'junk word'", "Left", "Left", "Left", "Left", "C-u"], "word", "word"),
+    (["'keepcut'", "Left", "Left", "Left", "C-k"], "keep", "keep"),
+    (["'ab cd'", "C-w", "BSpace"], "ab", "ab"),                 # only the word before the cursor
+    (["'hélo'", "Left", "'l'"], "héllo", "héllo"),             # one character, two bytes
+    (["'日本語'", "Left", "BSpace"], "日語", "日語"),           # three bytes each
+    (["'ñandú'", "Left", "Left", "BSpace", "End", "'s'"], "ñadús", "ñadús"),
+    (["'x'", "C-l"], "x", "x"),
+]
+
+
+def send(sequence):
+    for key in sequence:
+        if key.startswith("'"):
+            text(key[1:-1])
+        else:
+            keys(key)
+
+
+def keys_table(program):
+    run(program)
+    expect(MENU_LINES)
+    line("1")
+    for index, (sequence, shown, _) in enumerate(KEY_CASES):
+        expect(["INSERT THE WORD:"])
+        send(sequence)
+        if not wait_for([shown]):
+            print(f"(after {sequence!r})")
+            raise Failed()
+        keys("Enter")
+        expect(["ENTER THE MEANING OF THE WORD:"])
+        line(f"m{index}")
+        expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
+        line("y" if index + 1 < len(KEY_CASES) else "n")
+    expect([CONTINUE])
+    line("1")
+    listed = listing().split(" ")
+    for index, (sequence, _, stored) in enumerate(KEY_CASES):
+        if f"{stored}->m{index}" not in listed:
+            print(f"{sequence!r} did not store {stored!r}: the listing is {listed!r}")
+            raise Failed()
+    line("2")
+    expect(["status=0"])
+    print(f"{len(KEY_CASES)} ways of editing a line showed and stored what was meant")
+
+
+# ---- history ---------------------------------------------------------------
+
+def history(program):
+    home = os.path.join(WORK, "home")
+    os.mkdir(home)
+    run(program, prefix=f"HOME={shlex.quote(home)}")
+    expect(MENU_LINES)
+    line("1")
+    expect(["INSERT THE WORD:"])
+    line("alpha")
+    expect(["ENTER THE MEANING OF THE WORD:"])
+    line("one")
+    expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
+    line("y")
+    expect(["INSERT THE WORD:"])
+    keys("Up")                            # the line typed last
+    expect(["INSERT THE WORD:", "y"])
+    keys("Up", "Up")                      # two before it
+    expect(["INSERT THE WORD:", "alpha"])
+    keys("Up", "Down")                    # the first line, then back
+    expect(["INSERT THE WORD:", "alpha"])
+    text("2")
+    keys("Enter")
+    expect(["ENTER THE MEANING OF THE WORD:"])
+    keys("Up", "Up")
+    expect(["ENTER THE MEANING OF THE WORD:", "y"])
+    keys("Up")
+    expect(["ENTER THE MEANING OF THE WORD:", "one"])
+    keys("Enter")
+    expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
+    line("n")
+    expect([CONTINUE])
+    line("1")
+    if listing() != "alpha->one alpha2->one":
+        print(f"the listing is {screen()[-2]!r}")
+        raise Failed()
+    line("2")
+    expect(["status=0"])
+    if os.listdir(home):
+        print(f"the run left files in its home folder: {os.listdir(home)!r}")
+        raise Failed()
+    print("Up and Down stepped through the lines typed in this run, and no file kept them")
+
+
+# ---- completion ------------------------------------------------------------
+
+WORDS = [("apple", "a"), ("apricot", "b"), ("banana", "c"), ("cherry", "d"), ("chestnut", "e"),
+         ("apple", "f")] + [(f"w{n:03}", "x") for n in range(150)]
+UPDATE = "ENTER THE WORD YOU WANT TO UPDATE:"
+DELETE = "ENTER THE WORD YOU WANT TO DELETE:"
+
+
+def bell_rung():
+    """True once the program has rung the bell (tmux flags it in a window no one looks at)."""
+    return tmux("display-message", "-p", "-t", "session", "#{window_bell_flag}").stdout.strip() == "1"
+
+
+def completion(program):
+    run(program)
+    expect(MENU_LINES)
+    line("1")
+    # The pairs typed as one line each; several tokens on a line wait for the next read.
+    for index, (word, meaning) in enumerate(WORDS):
+        line(f"{word} {meaning} {'y' if index + 1 < len(WORDS) else 'n'}")
+    expect([CONTINUE], 20)
+    line("1")
+    # At update: one match completes the word.
+    expect(MENU_LINES)
+    line("3")
+    expect([UPDATE])
+    text("ban")
+    keys("Tab")
+    expect([UPDATE, "banana"])
+    keys("Enter")
+    expect(["ENTER THE MEANING OF THE WORD:"])
+    line("fruit")
+    expect(["UPDATE THE MEANING OF THE WORD:", "", CONTINUE])
+    line("1")
+    # At delete: several matches extend to what they share, a second Tab
+    # lists them, and the prompt with the line follows.
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    text("zz")  # no match: the line stays as it is, and the bell rings
+    if bell_rung():
+        print("the bell rang before Tab")
+        raise Failed()
+    keys("Tab")
+    deadline = time.monotonic() + 10
+    while not bell_rung() and time.monotonic() < deadline:
+        time.sleep(0.02)
+    expect([DELETE + " zz"])
+    if not bell_rung():
+        print("Tab with no match did not ring the bell")
+        raise Failed()
+    keys("C-u")
+    text("c")
+    keys("Tab")
+    expect([DELETE + " che"])
+    keys("Tab")
+    expect([DELETE + " che", "cherry", "chestnut", DELETE + " che"])
+    text("s")
+    keys("Tab")
+    expect([DELETE + " chestnut"])
+    keys("Enter")
+    expect(["NODE HAS BEEN DELETED", "", CONTINUE])
+    line("1")
+    # A repeated word is listed once; at most 100 are listed, then how many more.
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    text("ap")
+    keys("Tab", "Tab")
+    expect([DELETE + " ap", "apple", "apricot", DELETE + " ap"])
+    keys("C-u")
+    text("w")
+    keys("Tab", "Tab")
+    expect(["w098", "w099", "... and 50 more", DELETE + " w"])
+    text("14")
+    keys("Tab", "Tab")
+    expect([DELETE + " w14"] + [f"w14{n}" for n in range(10)] + [DELETE + " w14"])
+    text("9")
+    keys("Tab")
+    expect([DELETE + " w149"])
+    keys("Enter")
+    expect(["NODE HAS BEEN DELETED", "", CONTINUE])
+    line("1")
+    # Tab elsewhere completes nothing: at the word to add it is typed as it is.
+    expect(MENU_LINES)
+    line("2")
+    expect(["ENTER YOUR WORD:"])
+    text("cher")
+    keys("Tab")
+    keys("Enter")
+    expect(["ENTER THE MEANING OF THE WORD:"])
+    line("new")
+    expect(["WORD HAS BEEN ADDED IN THE DICTIONARY", "", CONTINUE])
+    line("1")
+    listed = listing().split(" ")
+    expected = ["apple->f", "apple->a", "apricot->b", "banana->fruit", "cher->new", "cherry->d"]
+    if listed[:6] != expected or "chestnut->e" in listed or "w149->x" in listed:
+        print(f"the listing begins {listed[:8]!r}")
+        raise Failed()
+    line("2")
+    expect(["status=0"])
+    print("Tab completed stored words at update and delete, and nothing elsewhere")
+
+
+# ---- endings ---------------------------------------------------------------
+
+def endings(program):
+    # Ctrl-D on an empty line: the normal end of input, one line break, nothing shown.
+    for prompt, prepare in ((MENU_LINES, []), ([DELETE], ["4"]), (["INSERT THE WORD:"], ["1"])):
+        run(program)
+        for typed in prepare:
+            expect(MENU_LINES)
+            line(typed)
+        expect(prompt)
+        keys("C-d")
+        # The line break ends the editor's line: empty after a prompt that ends one.
+        expect(prompt + ([] if prompt == [DELETE] else [""]) + ["status=0"])
+        modes_unchanged()
+    # Ctrl-C while a line is edited, and while the program is between lines.
+    run(program)
+    expect(MENU_LINES)
+    text("12")
+    keys("C-c")
+    expect([" Enter your Choice :", "12status=130"])
+    modes_unchanged()
+    run(program)
+    expect(MENU_LINES)
+    line("5")
+    expect([CONTINUE])
+    keys("C-c")
+    expect([CONTINUE + " status=130"])
+    modes_unchanged()
+    # The answer 2.
+    run(program)
+    expect(MENU_LINES)
+    line("5")
+    expect([CONTINUE])
+    line("2")
+    expect([CONTINUE + " 2", "status=0"])
+    modes_unchanged()
+    if any("^D" in shown or "^C" in shown for shown in screen()):
+        print(f"a control was shown: {screen()!r}")
+        raise Failed()
+    print("Ctrl-D, Ctrl-C and the answer 2 ended the run with the terminal's modes as before")
+
+
+# ---- suspend ---------------------------------------------------------------
+
+def suspend(program):
+    # An interactive shell, for job control; the program and the saving of
+    # the modes are one job, so that Ctrl-Z stops them together.
+    forget_modes()
+    script = (f"stty -g > {WORK}/before; env LC_ALL={UTF8} {shlex.quote(program)}; "
+              f"echo status=$?; stty -g > {WORK}/after")
+    start("env PS1='$ ' bash --norc --noprofile -i")
+    expect(["$"])
+    line(f"bash -c {shlex.quote(script)}")
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    text("ab")
+    keys("C-z")
+    expect(["$"])
+    if not any("Stopped" in shown for shown in screen()):
+        print(f"the program did not stop: {screen()[-3:]!r}")
+        raise Failed()
+    line("fg")
+    expect([DELETE + " ab"])
+    text("c")
+    keys("C-l")
+    expect([DELETE + " abc"])
+    if screen() != [DELETE + " abc"]:
+        print(f"after Ctrl-L the screen is {screen()!r}")
+        raise Failed()
+    tmux("resize-window", "-t", "session", "-x", "60", "-y", "30")
+    expect([DELETE + " abc"])
+    text("d")
+    expect([DELETE + " abcd"])
+    keys("Enter")
+    expect(["WORD COULD NOT BE FOUND", "", CONTINUE])
+    line("2")
+    expect(["status=0", "$"])
+    modes_unchanged()
+    print("the prompt and the line were shown again after Ctrl-Z and fg, Ctrl-L and a resize")
+
+
+# ---- paste -----------------------------------------------------------------
+
+PASTED = 5000
+LONG = 2500  # the line whose meaning is 10,000 bytes
+NOT_UTF8_AT = 100  # the line whose word and meaning hold bytes that are not UTF-8
+
+
+def paste(program):
+    pairs = [(b"w%04d" % n, b"L" * 10000 if n == LONG else b"m%04d" % n) for n in range(PASTED)]
+    pairs[NOT_UTF8_AT] = (b"w0100\xff\xfe", b"m0100\xc2")
+    lines = [word + b" " + meaning + (b" y" if n + 1 < PASTED else b" n") for n, (word, meaning) in enumerate(pairs)]
+    # Then, in the same paste, a long word to add that arrives while the
+    # program is busy writing the level-order listing, not reading: it must
+    # wait whole for the editor rather than meet the terminal's line buffer.
+    added = b"A" * 10000
+    lines += [b"1", b"8", b"1", b"2", added + b" added"]
+    with open(os.path.join(WORK, "paste"), "wb") as pasted:
+        pasted.write(b"\n".join(lines) + b"\n")
+    output = os.path.join(WORK, "output")
+    run(program)
+    expect(MENU_LINES)
+    line("1")
+    expect(["INSERT THE WORD:"])
+    tmux("load-buffer", "-b", "pasted", os.path.join(WORK, "paste"))
+    tmux("pipe-pane", "-t", "session", "-o", f"cat > {shlex.quote(output)}")
+    began = time.monotonic()
+    tmux("paste-buffer", "-d", "-b", "pasted", "-t", "session")
+    expect(["WORD HAS BEEN ADDED IN THE DICTIONARY", "", CONTINUE], 5)
+    took = time.monotonic() - began
+    line("1")
+    expect(MENU_LINES)
+    line("5")
+    expect([CONTINUE], 20)
+    line("2")
+    expect(["status=0"])
+    tmux("pipe-pane", "-t", "session")
+    with open(output, "rb") as printed:
+        shown = printed.read()
+    start_at = shown.rfind(added + b"->")
+    listed = shown[start_at:shown.find(b"\n", start_at)].split()
+    expected = [added + b"->added"] + [word + b"->" + meaning for word, meaning in pairs]
+    expected[1 + NOT_UTF8_AT] = b"w0100<FF><FE>->m0100<C2>"  # as the terminal shows them
+    if listed != expected:
+        wrong = next((n for n, (a, b) in enumerate(zip(listed, expected)) if a != b), None)
+        print(f"{len(listed)} pairs listed, {len(expected)} pasted; first difference at {wrong}")
+        raise Failed()
+    print(f"{PASTED} lines pasted, one of 10,000 bytes, one with bytes that are not UTF-8, "
+          f"then a word of 10,000 bytes to add, were stored whole in {took:.2f} s")
+
+
+# ---- editor_off ------------------------------------------------------------
+
+def editor_off(program):
+    # TERM dumb or unset, or a locale that is not UTF-8: the keys reach the
+    # program as bytes, as they always have.
+    for prefix, locale in (("TERM=dumb", UTF8), ("env -u TERM", UTF8), ("", "C")):
+        run(program, locale, prefix=prefix)
+        expect(MENU_LINES)
+        line("1")
+        expect(["INSERT THE WORD:"])
+        text("ab")
+        keys("Left")
+        line("X")
+        expect(["ENTER THE MEANING OF THE WORD:"])
+        line("m n")
+        expect([CONTINUE])
+        line("1")
+        if listing() != "ab^[[DX->m":
+            print(f"with {prefix} LC_ALL={locale} the listing is {screen()[-2]!r}")
+            raise Failed()
+        line("2")
+        expect(["status=0"])
+    # Output to a file: the same, and the file holds the stored bytes.
+    output = os.path.join(WORK, "listing")
+    run(program, suffix=f"> {shlex.quote(output)}")
+    # Nothing shows on the screen to wait for; what is typed before the
+    # program reads waits in the terminal.
+    line("1")
+    text("ab")
+    keys("Left")
+    line("X m n")
+    line("1")
+    line("5")
+    line("2")
+    expect(["status=0"])
+    with open(output, "rb") as printed:
+        if b"ab\x1b[DX->m \n" not in printed.read():
+            print("with output to a file the stored word is not the bytes typed")
+            raise Failed()
+    print("with TERM dumb or unset, under the C locale and with output to a file, the editor was off")
+
+
+SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
+             "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
+             "editor_off": editor_off}
 
 
 def main():
     program, scenario = os.path.abspath(sys.argv[1]), sys.argv[2]
     try:
-        return {"prompts": prompts, "controls": controls}[scenario](program)
+        SCENARIOS[scenario](program)
+        return 0
+    except Failed:
+        return 1
     finally:
         tmux("kill-server", check=False)
 

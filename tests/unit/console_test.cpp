@@ -196,7 +196,7 @@ TEST(WriteTyped, ShowsControlBytesInCaretNotationWhereAsked) {
       {"\x1b]2;PWNED\x1b\\", "^[]2;PWNED^[\\"},
       {std::string("a\0b", 3), "a^@b"},
       {"\x01\x1f\x7f", "^A^_^?"},
-      {"caf\xc3\xa9 \x80\xff", "caf\xc3\xa9 \x80\xff"},  // bytes above 0x7f stay as they are
+      {"caf\xc3\xa9 \x80\xff", "caf\xc3\xa9 <80>\xff"},  // not UTF-8: only 0x80 to 0x9f in hex
   };
   for (const auto& c : cases) {
     for (bool show_controls : {false, true}) {

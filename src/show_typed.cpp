@@ -1,0 +1,58 @@
+// How stored text is shown at a terminal (see console.h): the one rule, a
+// pure function of the bytes and the terminal's character set.
+#include <cstddef>
+#include <string_view>
+
+#include "console.h"
+#include "utf8.h"
+
+namespace console {
+namespace {
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
+void ShowTyped(std::string_view text, bool utf8,
+               const std::function<void(std::string_view piece)>& put) {
+  // Runs of bytes shown as they are go out whole; `plain` is where the
+  // current run began.
+  std::size_t plain = 0;
+  std::size_t i = 0;
+  auto shown_as = [&](std::string_view shown, std::size_t bytes) {
+    put(text.substr(plain, i - plain));
+    put(shown);
+    i += bytes;
+    plain = i;
+  };
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (IsControl(byte)) {
+      const char caret[2] = {'^', byte == 0x7f ? '?' : static_cast<char>(byte + 0x40)};
+      shown_as(std::string_view(caret, sizeof caret), 1);
+    } else if (byte < 0x80) {
+      ++i;
+    } else if (!utf8) {
+      if (byte <= 0x9f) {
+        const char hex[4] = {'<', kHex[byte >> 4], kHex[byte & 0xf], '>'};
+        shown_as(std::string_view(hex, sizeof hex), 1);
+      } else {
+        ++i;
+      }
+    } else if (const std::size_t length = Utf8Length(text.substr(i)); length == 0) {
+      const char hex[4] = {'<', kHex[byte >> 4], kHex[byte & 0xf], '>'};
+      shown_as(std::string_view(hex, sizeof hex), 1);
+    } else if (byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+      const auto code = static_cast<unsigned char>(text[i + 1]);  // a C1 control
+      const char point[8] = {'<', 'U', '+', '0', '0', kHex[code >> 4], kHex[code & 0xf], '>'};
+      shown_as(std::string_view(point, sizeof point), 2);
+    } else {
+      i += length;
+    }
+  }
+  put(text.substr(plain));
+}
+
+}  // namespace console

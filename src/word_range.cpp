@@ -1,0 +1,69 @@
+#include "word_range.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool StartsWith(const std::string& word, std::string_view prefix) {
+  return word.size() >= prefix.size() && word.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The length of the longest prefix that `left` and `right` share.
+std::size_t CommonLength(std::string_view left, std::string_view right) {
+  std::size_t length = 0;
+  while (length < left.size() && length < right.size() && left[length] == right[length]) ++length;
+  return length;
+}
+
+}  // namespace
+
+// The words that start with the prefix are one in-order range of the tree,
+// from the first word not below the prefix. The walk descends towards it,
+// keeping on a stack the entries it passes to their lesser side (those come
+// later in order), then steps through the range in order until a word no
+// longer starts with the prefix. Repeated words are adjacent in order, so a
+// word is listed once by comparing it with the one before; and since the
+// range is sorted, what every match shares is what its first and last share.
+console::Completions WordsStartingWith(const node* root, std::string_view prefix, std::size_t cap,
+                                       std::size_t* visited) {
+  const std::string key(prefix);
+  std::vector<const node*> later;  // entries still to take, the next in order on top
+  std::size_t looked_at = 0;
+  for (const node* entry = root; entry != nullptr;) {
+    ++looked_at;
+    if (KeyLess(entry->Word, key)) {
+      entry = entry->ptr.get();
+    } else {
+      later.push_back(entry);
+      entry = entry->tl.get();
+    }
+  }
+  console::Completions found;
+  const std::string* first = nullptr;
+  const std::string* last = nullptr;
+  while (!later.empty()) {
+    const node* entry = later.back();
+    later.pop_back();
+    if (!StartsWith(entry->Word, prefix)) break;
+    if (last == nullptr || *last != entry->Word) {
+      if (found.count++ < cap) found.words.push_back(entry->Word);
+      if (first == nullptr) first = &entry->Word;
+      last = &entry->Word;
+    }
+    // The least entries of the greater side come next.
+    for (const node* next = entry->ptr.get(); next != nullptr; next = next->tl.get()) {
+      ++looked_at;
+      later.push_back(next);
+    }
+  }
+  if (first != nullptr) found.common = first->substr(0, CommonLength(*first, *last));
+  if (visited != nullptr) *visited = looked_at;
+  return found;
+}
+
+console::CompletionSource StoredWords(const node* root) {
+  return [root](std::string_view prefix, std::size_t cap) {
+    return WordsStartingWith(root, prefix, cap);
+  };
+}

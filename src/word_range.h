@@ -1,0 +1,19 @@
+// The stored words that start with a prefix, found by walking only the
+// in-order range of such words; what Tab completes from at a terminal.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "console.h"
+#include "node.h"
+
+// The distinct words of the tree `root` that start with `prefix`, the first
+// `cap` of them listed, in order. `visited`, when given, counts the entries
+// looked at: the path down to the first word not below the prefix, then the
+// range itself, never the rest of the tree.
+console::Completions WordsStartingWith(const node* root, std::string_view prefix, std::size_t cap,
+                                       std::size_t* visited = nullptr);
+
+// A completion source over the tree `root`, for a read at the console.
+console::CompletionSource StoredWords(const node* root);

@@ -1,0 +1,166 @@
+// Input through a line editor: what it is handed as its prompt, what is
+// written before it, and that the dialogue reads its lines as it reads a pipe.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "menu.h"
+#include "support.h"
+
+namespace {
+
+// A console whose input comes from a scripted line editor, one line per
+// call. The editor shows its prompt as a terminal would, after what was
+// written before it, and notes each call.
+class EditedConsole {
+ public:
+  explicit EditedConsole(std::vector<std::string> lines, long at_end = 0)
+      : lines_(std::move(lines)), at_end_(at_end) {
+    console::Streams streams{[](char*, std::size_t) { return -1L; },  // never used
+                             [this](const char* from, std::size_t size) {
+                               shown_.append(from, size);
+                               return static_cast<long>(size);
+                             },
+                             true};
+    streams.utf8 = true;
+    streams.edit = [this](std::string_view prompt,
+                          const console::CompletionSource& complete,
+                          std::string& line) {
+      calls_.push_back({shown_, std::string(prompt), complete ? complete("", 10).count : 0});
+      shown_.append(prompt);
+      if (next_ == lines_.size()) {
+        errno = EIO;
+        return at_end_;
+      }
+      line = lines_[next_++] + "\n";
+      return static_cast<long>(line.size());
+    };
+    console::Use(std::move(streams));
+  }
+  ~EditedConsole() { console::Prepare(); }
+  EditedConsole(const EditedConsole&) = delete;
+  EditedConsole& operator=(const EditedConsole&) = delete;
+
+  struct Call {
+    std::string shown_before;  // everything on the screen when the editor started
+    std::string prompt;
+    std::size_t completions = 0;  // how many words the completion source offered, if any
+  };
+  const std::vector<Call>& calls() const { return calls_; }
+  std::string Shown() {
+    console::Flush();
+    return shown_;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  long at_end_;
+  std::size_t next_ = 0;
+  std::string shown_;
+  std::vector<Call> calls_;
+};
+
+TEST(LineEditorInput, ThePartialLineIsThePromptAndWhatPrecedesItIsWrittenFirst) {
+  EditedConsole console({"first second", "third", "fourth"});
+  std::string token;
+  console::Write("menu\nline two\nENTER: ");
+  ASSERT_TRUE(console::ReadToken(token));
+  EXPECT_EQ(token, "first");
+  console::Write("\nNEXT: ");
+  ASSERT_TRUE(console::ReadToken(token));  // the rest of the line waits for this read
+  EXPECT_EQ(token, "second");
+  console::Write("done\n");
+  ASSERT_TRUE(console::ReadToken(token));  // output that ends its line: no prompt
+  EXPECT_EQ(token, "third");
+  console::Write("LAST: ");
+  ASSERT_TRUE(console::ReadToken(token));
+  EXPECT_EQ(token, "fourth");
+  ASSERT_EQ(console.calls().size(), 3U);
+  EXPECT_EQ(console.calls()[0].shown_before, "menu\nline two\n");
+  EXPECT_EQ(console.calls()[0].prompt, "ENTER: ");
+  EXPECT_EQ(console.calls()[1].shown_before, "menu\nline two\nENTER: \nNEXT: done\n");
+  EXPECT_EQ(console.calls()[1].prompt, "");
+  EXPECT_EQ(console.calls()[2].prompt, "LAST: ");
+  EXPECT_FALSE(console::ReadToken(token));
+  EXPECT_TRUE(console::RunEnded());
+  EXPECT_EQ(console::Finish(), 0);  // the end of input is no failure
+}
+
+TEST(LineEditorInput, ACompletionSourceOnlyForTheReadThatGivesOne) {
+  EditedConsole console({"a", "b", "c"});
+  const console::CompletionSource source = [](std::string_view, std::size_t) {
+    console::Completions found;
+    found.count = 7;
+    return found;
+  };
+  std::string token;
+  ASSERT_TRUE(console::ReadToken(token, source));
+  ASSERT_TRUE(console::ReadToken(token));
+  char answer = 0;
+  ASSERT_TRUE(console::ReadChar(answer));
+  ASSERT_EQ(console.calls().size(), 3U);
+  EXPECT_EQ(console.calls()[0].completions, 7U);
+  EXPECT_EQ(console.calls()[1].completions, 0U);
+  EXPECT_EQ(console.calls()[2].completions, 0U);
+}
+
+TEST(LineEditorInput, ALineLongerThanTheBufferIsReadWhole) {
+  const std::string word(300000, 'w');
+  EditedConsole console({word + " meaning"});
+  std::string token;
+  ASSERT_TRUE(console::ReadToken(token));
+  EXPECT_EQ(token.size(), word.size());
+  console::Write("PROMPT: ");
+  ASSERT_TRUE(console::ReadToken(token));
+  EXPECT_EQ(token, "meaning");
+  EXPECT_EQ(console.calls().size(), 1U);
+  EXPECT_EQ(console.Shown(), "PROMPT: ");  // written plainly, as no line is being edited
+}
+
+TEST(LineEditorInput, AFailingEditorIsAReadError) {
+  EditedConsole console({}, -1);
+  std::string token;
+  EXPECT_FALSE(console::ReadToken(token));
+  EXPECT_TRUE(console::RunEnded());
+  EXPECT_EQ(console::Finish(), 1);
+}
+
+// A whole session typed line by line into the editor shows exactly what the
+// same session piped prints, its prompts drawn by the editor included.
+TEST(LineEditorInput, TheScreenShowsWhatThePipedRunPrints) {
+  const std::vector<std::string> lines = {"1",
+                                          "sun star y",
+                                          "moon",
+                                          "satellite",
+                                          "n",
+                                          "1",
+                                          "4",
+                                          "moon",
+                                          "1",
+                                          "3",
+                                          "sun",
+                                          "light",
+                                          "1",
+                                          "2 comet ice",
+                                          "1",
+                                          "9",
+                                          "1 5",
+                                          "x",
+                                          "8"};
+  std::string typed;
+  for (const std::string& line : lines) typed += line + "\n";
+  std::string piped;
+  {
+    ScriptedConsole console(typed);
+    EXPECT_EQ(RunMenu(), 0);
+    piped = console.TakePrinted();
+  }
+  EditedConsole console(lines);
+  EXPECT_EQ(RunMenu(), 0);
+  EXPECT_EQ(console.Shown(), piped);
+}
+
+}  // namespace

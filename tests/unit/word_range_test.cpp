@@ -1,0 +1,120 @@
+// The stored words that start with a prefix, which Tab completes from: the
+// matches, and that only their range of the tree is walked.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support.h"
+#include "word_range.h"
+
+namespace {
+
+TEST(WordsStartingWith, ListsEachMatchOnceInOrder) {
+  // "car" is stored twice; "\xc3\xa9t\xc3\xa9" sorts after every ASCII word.
+  const auto tree = TreeOf({"m",
+                            "car",
+                            "cat",
+                            "card",
+                            "ca",
+                            "dog",
+                            "car",
+                            "care",
+                            "zebra",
+                            "Zoo",
+                            "\xc3\xa9t\xc3\xa9",
+                            "b"});
+  const struct {
+    std::string prefix;
+    std::size_t cap;
+    std::vector<std::string> words;
+    std::size_t count;
+    std::string common;
+  } cases[] = {
+      {"cb", 100, {}, 0, ""},                           // no match
+      {"car", 100, {"car", "card", "care"}, 3, "car"},  // a stored word, twice
+      {"card", 100, {"card"}, 1, "card"},               // one match
+      {"do", 100, {"dog"}, 1, "dog"},
+      {"c", 100, {"ca", "car", "card", "care", "cat"}, 5, "ca"},
+      {"c", 2, {"ca", "car"}, 5, "ca"},  // more than the cap
+      {"",
+       100,
+       {"Zoo", "b", "ca", "car", "card", "care", "cat", "dog", "m", "zebra", "\xc3\xa9t\xc3\xa9"},
+       11,
+       ""},  // the empty prefix
+      {"\xc3", 100, {"\xc3\xa9t\xc3\xa9"}, 1, "\xc3\xa9t\xc3\xa9"},
+      {"\xff", 100, {}, 0, ""},  // past every word
+      {"zz", 100, {}, 0, ""},
+      {"A", 100, {}, 0, ""},      // before every word
+      {"cards", 100, {}, 0, ""},  // longer than a word
+  };
+  for (const auto& c : cases) {
+    const console::Completions found = WordsStartingWith(tree.get(), c.prefix, c.cap);
+    EXPECT_EQ(found.words, c.words) << '"' << c.prefix << '"';
+    EXPECT_EQ(found.count, c.count) << '"' << c.prefix << '"';
+    EXPECT_EQ(found.common, c.common) << '"' << c.prefix << '"';
+  }
+  EXPECT_EQ(WordsStartingWith(nullptr, "", 100).count, 0U);
+}
+
+// The plain way, over the whole in-order sequence, is the oracle for random
+// trees with many repeated words and random prefixes.
+TEST(WordsStartingWith, AgreesWithFilteringEveryWord) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> words;
+    const int size = static_cast<int>(random() % 60);
+    for (int i = 0; i < size; ++i) {
+      std::string word;
+      for (std::size_t length = 1 + random() % 4; length > 0; --length) {
+        word.push_back("abc"[random() % 3]);
+      }
+      words.push_back(word);
+    }
+    const auto tree = TreeOf(words);
+    std::string prefix;
+    for (std::size_t length = random() % 4; length > 0; --length)
+      prefix.push_back("abcd"[random() % 4]);
+    std::vector<std::string> expected;
+    for (const std::string& word : InOrderWords(tree.get())) {
+      if (word.compare(0, prefix.size(), prefix) == 0 &&
+          (expected.empty() || expected.back() != word)) {
+        expected.push_back(word);
+      }
+    }
+    const console::Completions found = WordsStartingWith(tree.get(), prefix, 1000);
+    ASSERT_EQ(found.words, expected) << '"' << prefix << '"';
+    ASSERT_EQ(found.count, expected.size());
+  }
+}
+
+// A tree of 4,096 words hung so that it is balanced: a prefix matching ten of
+// them looks at the path down to the first and at the range, some dozens of
+// entries, where a walk of the whole tree would look at all 4,096.
+TEST(WordsStartingWith, LooksOnlyAtTheRangeOfMatches) {
+  std::vector<std::string> order;  // each range's middle word before its halves
+  std::vector<std::pair<int, int>> ranges = {{0, 4096}};
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    const auto [low, high] = ranges[i];
+    if (low >= high) continue;
+    const int middle = low + (high - low) / 2;
+    const std::string number = std::to_string(middle);
+    order.push_back("w" + std::string(4 - number.size(), '0') + number);
+    ranges.push_back({low, middle});
+    ranges.push_back({middle + 1, high});
+  }
+  const auto tree = TreeOf(order);
+  const struct {
+    std::string prefix;
+    std::size_t count;
+  } cases[] = {{"w123", 10}, {"w0000", 1}, {"w4095", 1}, {"w41", 0}, {"v", 0}, {"w12", 100}};
+  for (const auto& c : cases) {
+    std::size_t visited = 0;
+    const console::Completions found = WordsStartingWith(tree.get(), c.prefix, 100, &visited);
+    EXPECT_EQ(found.count, c.count) << c.prefix;
+    EXPECT_LE(visited, 2 * 13 + 2 * c.count) << c.prefix;  // the tree is 13 levels deep
+  }
+}
+
+}  // namespace
