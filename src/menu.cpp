@@ -8,6 +8,7 @@
 #include "console.h"
 #include "dictionary.h"
 #include "invariants.h"
+#include "phase_clock.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ constexpr std::string_view kMenu =
 
 constexpr std::string_view kContinuePrompt = "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
 
+// The phase a menu choice's operation belongs to, for the benchmark's clocks.
+Phase PhaseOf(int choice) {
+  if (choice == 1) return Phase::kBuilding;
+  return choice >= 5 && choice <= 9 ? Phase::kListing : Phase::kOther;
+}
+
 // The menu loop, until the user declines to go on or the run must end.
 void MenuLoop() {
   std::unique_ptr<NODE> pr;  // the root of the dictionary; empty until built
@@ -38,20 +45,23 @@ void MenuLoop() {
     console::Write(kMenu);
     i = console::ReadChoice().value_or(0);
     if (console::RunEnded()) break;
-    switch (i) {
-      case 1: pr = Obj.Create(); break;
-      case 2: Obj.Add(pr); break;
-      case 3: Obj.Update(pr); break;
-      case 4:
-        console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
-        if (console::ReadToken(W)) Obj.Delete(pr, W);
-        break;
-      case 5: Obj.DisplayIna(pr.get()); break;
-      case 6: Obj.DisplayPre(pr.get()); break;
-      case 7: Obj.DisplayPos(pr.get()); break;
-      case 8: Obj.DisplayLev(pr.get()); break;
-      case 9: Obj.Display(pr.get(), pr.get(), 1); break;
-      default: break;
+    {
+      PhaseClock clock(PhaseOf(i));
+      switch (i) {
+        case 1: pr = Obj.Create(); break;
+        case 2: Obj.Add(pr); break;
+        case 3: Obj.Update(pr); break;
+        case 4:
+          console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
+          if (console::ReadToken(W)) Obj.Delete(pr, W);
+          break;
+        case 5: Obj.DisplayIna(pr.get()); break;
+        case 6: Obj.DisplayPre(pr.get()); break;
+        case 7: Obj.DisplayPos(pr.get()); break;
+        case 8: Obj.DisplayLev(pr.get()); break;
+        case 9: Obj.Display(pr.get(), pr.get(), 1); break;
+        default: break;
+      }
     }
     AssertTreeIsSound(pr.get());
     if (console::RunEnded()) break;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "phase_clock.h"
 #include "prefetch.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 // an entry on such a path stays on one until it is freed, so there are
 // fewer rotations than entries: the work is linear.
 void Release(std::unique_ptr<node> top) {
+  PhaseClock freeing(Phase::kFreeing);
   constexpr std::size_t kParts = 16;
   std::unique_ptr<node> parts[kParts];  // the subtrees still to free
   std::size_t count = 0;
