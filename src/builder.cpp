@@ -48,7 +48,7 @@ inline void TreeBuilder::Extend(const Walk& below) {
   finger_.push_back({below.link->get(), greater ? below.hi : below.lo});
 }
 
-void TreeBuilder::Take(std::unique_ptr<node> entry) {
+void TreeBuilder::Take(Link entry) {
   if (waiting_count_ == 0 && HangAtFinger(entry)) return;
   waiting_[waiting_count_++] = std::move(entry);
   if (waiting_count_ == kBatch) {
@@ -57,13 +57,13 @@ void TreeBuilder::Take(std::unique_ptr<node> entry) {
   }
 }
 
-std::unique_ptr<node> TreeBuilder::Finish() {
+Link TreeBuilder::Finish() {
   HangBatch();
   finger_.clear();
   return std::move(root_);
 }
 
-bool TreeBuilder::HangAtFinger(std::unique_ptr<node>& entry) {
+bool TreeBuilder::HangAtFinger(Link& entry) {
   if (!root_) {
     root_ = std::move(entry);
     finger_.push_back({root_.get(), nullptr});

@@ -1,6 +1,5 @@
 #include "menu.h"
 
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "dictionary.h"
 #include "invariants.h"
 #include "phase_clock.h"
+#include "tree.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ Phase PhaseOf(int choice) {
 
 // The menu loop, until the user declines to go on or the run must end.
 void MenuLoop() {
-  std::unique_ptr<NODE> pr;  // the root of the dictionary; empty until built
-  std::string W;             // the word to remove
+  Tree pr;        // the dictionary: its root, empty until built, and its entries
+  std::string W;  // the word to remove
   dictionary Obj;
   char e = '1';  // the answer to the continue prompt
   int i = 0;     // the menu choice; anything not a choice selects nothing
@@ -63,7 +63,7 @@ void MenuLoop() {
         default: break;
       }
     }
-    AssertTreeIsSound(pr.get());
+    AssertTreeIsSound(pr);
     if (console::RunEnded()) break;
     console::Write(kContinuePrompt);
     if (!console::ReadChar(e)) break;
@@ -80,7 +80,8 @@ int RunMenu() {
   try {
     MenuLoop();
   } catch (const std::bad_alloc&) {
-    // The tree was freed on the way out of the loop, which needs no memory.
+    // The tree was released on the way out of the loop, which needs no
+    // memory.
     console::RunOutOfMemory();
     console::Write("\n");
   }

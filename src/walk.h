@@ -7,7 +7,6 @@
 #pragma once
 
 #include <deque>
-#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -35,7 +34,7 @@ bool KeepWalking(Visit& visit, Args&&... args) {
 // subtree on the side `Second`. A child's level is one more than its
 // parent's. With First = &node::tl this is the in-order walk; with
 // First = &node::ptr it goes from the greatest word down.
-template <std::unique_ptr<node> node::*First, std::unique_ptr<node> node::*Second, class Visit>
+template <Link node::*First, Link node::*Second, class Visit>
 void WalkSymmetric(const node* root, int level, Visit visit) {
   // The entries still to visit, each with its level: an entry is pushed on
   // the way down its First side and visited once that side is done.
