@@ -87,7 +87,7 @@ void dictionary::Update(Tree& pr) const {
   console::Write("ENTER THE MEANING OF THE WORD: \n");
   std::string meaning;
   if (!console::ReadToken(meaning)) return;
-  pPt->Meaning = std::move(meaning);
+  pPt->Meaning = meaning;
   console::Write("UPDATE THE MEANING OF THE WORD: \n");
 }
 

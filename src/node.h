@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "text.h"
+
 struct node;
 class Slabs;
 
@@ -47,18 +49,22 @@ class Link {
 };
 
 // One dictionary entry. Entries are made and freed only by a slab set.
-struct node {
+// An entry fills one 64-byte cache line, where it starts (its chunk lines
+// entries up): a step of a walk down the tree reads its links and its word,
+// kept inside it when short, with one access to memory, where 80 bytes at
+// any place would often take two.
+struct alignas(64) node {
   Link ptr;          // the greater side: words that sort after Word
   Link tl;           // the lesser-or-equal side, where a repeated word goes
   std::string Word;  // the key, compared byte by byte
-  std::string Meaning;
+  Text Meaning;      // the meaning, in half the room of a std::string
 
   node(const node&) = delete;
   node& operator=(const node&) = delete;
 
  private:
   friend class Slabs;
-  node(std::string&& word, std::string&& meaning) noexcept
+  node(std::string&& word, Text&& meaning) noexcept
       : Word(std::move(word)), Meaning(std::move(meaning)) {}
   ~node() = default;
 };

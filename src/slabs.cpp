@@ -9,8 +9,9 @@
 
 #include "phase_clock.h"
 
-// A chunk starts with this header; its places for entries follow it.
-struct Slabs::Chunk {
+// A chunk starts with this header, padded to an entry's alignment (a cache
+// line); its places for entries follow it.
+struct alignas(node) Slabs::Chunk {
   Chunk* older;  // the chunk made before this one, or null
 
   node* first() { return reinterpret_cast<node*>(this + 1); }
@@ -18,9 +19,10 @@ struct Slabs::Chunk {
 
 namespace {
 constexpr std::align_val_t kChunkAlignment{Slabs::kChunkBytes};
-// The places for entries in a chunk, after its header.
-constexpr std::size_t kPlaces = (Slabs::kChunkBytes - sizeof(void*)) / sizeof(node);
 }  // namespace
+
+// The places for entries in a chunk, after its header.
+constexpr std::size_t kPlaces = (Slabs::kChunkBytes - alignof(node)) / sizeof(node);
 
 Slabs::Slabs(Slabs&& other) noexcept
     : newest_(std::exchange(other.newest_, nullptr)),
@@ -45,7 +47,8 @@ Slabs& Slabs::operator=(Slabs&& other) noexcept {
 
 Slabs::~Slabs() { Release(); }
 
-Link Slabs::Make(std::string&& word, std::string&& meaning) {
+Link Slabs::Make(std::string&& word, std::string_view meaning_typed) {
+  Text meaning(meaning_typed);  // first, as it may throw
   if (free_ != nullptr) {
     node* entry = std::exchange(free_, free_->ptr.entry_);
     entry->ptr.entry_ = nullptr;
@@ -55,8 +58,7 @@ Link Slabs::Make(std::string&& word, std::string&& meaning) {
     return Link(entry);
   }
   if (next_ == end_) {
-    static_assert(sizeof(Chunk) == sizeof(void*) && sizeof(Chunk) % alignof(node) == 0,
-                  "entries sit right after a chunk's header");
+    static_assert(sizeof(Chunk) == alignof(node), "the header takes the room of one alignment");
     auto* chunk = static_cast<Chunk*>(::operator new(kChunkBytes, kChunkAlignment));
 #if defined(MADV_HUGEPAGE)
     // Backing a chunk with one huge page rather than 512 small ones spares
@@ -79,7 +81,7 @@ void Slabs::Free(Link&& gone) noexcept {
   // The entry stays constructed, with empty words that hold no memory, so
   // that releasing the set destroys it just once, as it does every other.
   std::string().swap(entry->Word);
-  std::string().swap(entry->Meaning);
+  entry->Meaning = Text();
   entry->ptr.entry_ = free_;
   free_ = entry;
   ++freed_;

@@ -2,7 +2,7 @@
 // and releases all of them at once.
 //
 // Why slabs. An entry on its own would be one heap block each, rounded up
-// by the allocator (80 bytes of entry take a 96-byte block), faulted in a
+// by the allocator (an 80-byte entry took a 96-byte block), faulted in a
 // page at a time, and freed one by one by a walk of the whole tree at the
 // end of the run. Handed out back to back from 2 MiB chunks, entries take
 // their own size, their chunks can be backed by huge pages, and freeing is
@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "node.h"
@@ -35,9 +36,10 @@ class Slabs {
 
   // A new entry holding `word` and `meaning`, with both links empty: one
   // that Free gave back, else the next of the newest chunk, else the first
-  // of a new chunk. Throws std::bad_alloc when a chunk cannot be had; the
-  // strings are left as they were then.
-  Link Make(std::string&& word, std::string&& meaning);
+  // of a new chunk. Throws std::bad_alloc when a chunk, or the block of a
+  // long meaning, cannot be had; then nothing is made and `word` is left as
+  // it was.
+  Link Make(std::string&& word, std::string_view meaning);
   // Frees the entry `gone` leads to, whose links must be empty, and empties
   // `gone`: the entry's words are freed and its place kept for the next
   // Make. `gone` must be the only link to it, so no tree reaches it after.

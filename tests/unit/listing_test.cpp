@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Text(const node& entry) { return entry.Word + "->" + entry.Meaning; }
+std::string Text(const node& entry) {
+  return entry.Word + "->" + std::string(entry.Meaning.view());
+}
 
 // The listings' definitions, written as plain recursion for small trees.
 std::string InOrder(const node* e) {

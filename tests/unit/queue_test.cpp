@@ -45,7 +45,7 @@ std::string LevelOrder(const node* root) {
 void GatherByDepth(const node* e, std::size_t depth, std::vector<std::string>& lines) {
   if (e == nullptr) return;
   if (lines.size() <= depth) lines.resize(depth + 1);
-  lines[depth] += e->Word + "->" + e->Meaning + "\n";
+  lines[depth] += e->Word + "->" + std::string(e->Meaning.view()) + "\n";
   GatherByDepth(e->tl.get(), depth + 1, lines);
   GatherByDepth(e->ptr.get(), depth + 1, lines);
 }

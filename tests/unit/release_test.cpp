@@ -74,7 +74,7 @@ TEST(Slabs, AnEntryGivenBackIsTheNextMadeAndTakesNoNewChunk) {
   EXPECT_EQ(AllocationsSoFar(), allocations);
   EXPECT_EQ(made.get(), c);
   EXPECT_EQ(made->Word, "new");
-  EXPECT_EQ(made->Meaning, "N");
+  EXPECT_EQ(made->Meaning.view(), "N");
   EXPECT_EQ(made->tl.get(), nullptr);
   EXPECT_EQ(made->ptr.get(), nullptr);
   EXPECT_TRUE(tree.slabs().FreeEntries().empty());

@@ -73,7 +73,7 @@ TEST(Delete, BothSidesKeepsTheEntryAndTakesTheSuccessorsWordAndMeaning) {
   const node* kept = root.get();
   Remove(root, "m");
   EXPECT_EQ(root.get(), kept);
-  EXPECT_EQ(root->Meaning, "P");
+  EXPECT_EQ(root->Meaning.view(), "P");
   EXPECT_EQ(root->ptr->Word, "t");
   EXPECT_EQ(root->ptr->tl.get(), nullptr);
 }
@@ -105,7 +105,7 @@ TEST(Delete, RepeatedWordLosesTheCopyNearestTheRoot) {
   Hang(root, "k", "two");
   Remove(root, "k");
   ASSERT_NE(root.get(), nullptr);
-  EXPECT_EQ(root->Meaning, "two");
+  EXPECT_EQ(root->Meaning.view(), "two");
   EXPECT_EQ(InspectTree(root.get()).entries, 1u);
 }
 
@@ -124,8 +124,8 @@ TEST(Update, ChangesOnlyTheMeaningOfTheCopyNearestTheRoot) {
   Hang(root, "k", "two");
   ScriptedConsole console("k big dog");
   dictionary().Update(root);
-  EXPECT_EQ(root->Meaning, "big");
-  EXPECT_EQ(root->tl->Meaning, "two");
+  EXPECT_EQ(root->Meaning.view(), "big");
+  EXPECT_EQ(root->tl->Meaning.view(), "two");
   EXPECT_EQ(console.Unread(), " dog");
   EXPECT_EQ(console.TakePrinted(),
             "ENTER THE WORD YOU WANT TO UPDATE: \nENTER THE MEANING OF THE WORD: \n"

@@ -42,7 +42,7 @@ std::vector<Seen> Shape(const node* root) {
   while (!pending.empty()) {
     auto [entry, depth] = pending.back();
     pending.pop_back();
-    seen.push_back({entry->Word, entry->Meaning, depth});
+    seen.push_back({entry->Word, std::string(entry->Meaning.view()), depth});
     if (entry->ptr) pending.emplace_back(entry->ptr.get(), depth + 1);
     if (entry->tl) pending.emplace_back(entry->tl.get(), depth + 1);
   }

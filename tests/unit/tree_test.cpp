@@ -118,7 +118,7 @@ TEST(Add, OnAnEmptyDictionaryTheEntryBecomesTheRoot) {
   dictionary().Add(root);
   ASSERT_NE(root.get(), nullptr);
   EXPECT_EQ(root->Word, "solo");
-  EXPECT_EQ(root->Meaning, "S");
+  EXPECT_EQ(root->Meaning.view(), "S");
   EXPECT_EQ(console.TakePrinted(),
             "ENTER YOUR WORD: \nENTER THE MEANING OF THE WORD:\n"
             "WORD HAS BEEN ADDED IN THE DICTIONARY \n");
