@@ -19,10 +19,9 @@ struct alignas(node) Slabs::Chunk {
 
 namespace {
 constexpr std::align_val_t kChunkAlignment{Slabs::kChunkBytes};
-}  // namespace
-
 // The places for entries in a chunk, after its header.
 constexpr std::size_t kPlaces = (Slabs::kChunkBytes - alignof(node)) / sizeof(node);
+}  // namespace
 
 Slabs::Slabs(Slabs&& other) noexcept
     : newest_(std::exchange(other.newest_, nullptr)),

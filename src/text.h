@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -57,7 +58,7 @@ class Text {
       bytes_[kTag] = static_cast<unsigned char>(text.size());
       return;
     }
-    char* block = new char[text.size()];
+    char* block = static_cast<char*>(::operator new(text.size()));
     std::memcpy(block, text.data(), text.size());
     std::memcpy(bytes_, &block, sizeof block);
     std::uint64_t size = text.size();
@@ -81,7 +82,7 @@ class Text {
     other.bytes_[kTag] = 0;
   }
   void Drop() noexcept {
-    if (bytes_[kTag] == kOnHeap) delete[] Block();
+    if (bytes_[kTag] == kOnHeap) ::operator delete(Block());
   }
 
   unsigned char bytes_[16];
