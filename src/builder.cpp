@@ -85,7 +85,7 @@ std::size_t TreeBuilder::DeepestHolding(const std::string& key) {
   // mostly leaves it a few steps above the end: there the gap is first
   // found by looking 1, 2, 4, ... steps up from the end, so that the cost
   // grows with the distance from the end, not with the path's length.
-  constexpr std::size_t kShortPath = 64;  // halved from the root at once
+  constexpr std::size_t kShortPath = 64;
   std::size_t holding = 0;
   std::size_t not_holding = deepest;
   if (deepest > kShortPath) {
@@ -95,6 +95,18 @@ std::size_t TreeBuilder::DeepestHolding(const std::string& key) {
         break;
       }
       not_holding = deepest - up;
+    }
+  } else {
+    // A short path is what words typed in no order make, and such a word
+    // leaves it at each step with even odds: mostly within a few steps of
+    // the root, found by looking down from there before halving the rest.
+    constexpr std::size_t kFromTheRoot = 4;
+    for (std::size_t step = 1; step <= kFromTheRoot && step < deepest; ++step) {
+      if (!Holds(At(step), key)) {
+        not_holding = step;
+        break;
+      }
+      holding = step;
     }
   }
   while (not_holding - holding > 1) {
