@@ -9,17 +9,12 @@
 namespace {
 std::size_t all_allocations = 0;
 std::size_t live_allocations = 0;
-constexpr std::size_t kSizes = 256;
-std::size_t allocations_by_size[kSizes] = {};
 // While memory runs out: the allocations still allowed, plus one; 0 when
 // memory does not run out.
 std::size_t allowed_plus_one = 0;
 }  // namespace
 
 std::size_t AllocationsSoFar() { return all_allocations; }
-std::size_t AllocationsOfSize(std::size_t size) {
-  return size < kSizes ? allocations_by_size[size] : 0;
-}
 std::size_t LiveAllocations() { return live_allocations; }
 
 MemoryRunsOut::MemoryRunsOut(std::size_t nth) { allowed_plus_one = nth; }
@@ -27,12 +22,11 @@ MemoryRunsOut::~MemoryRunsOut() { allowed_plus_one = 0; }
 
 namespace {
 
-// Counts an allocation of `size` bytes, or fails it while memory runs out.
-void Count(std::size_t size) {
+// Counts an allocation, or fails it while memory runs out.
+void Count() {
   if (allowed_plus_one == 1) throw std::bad_alloc();
   if (allowed_plus_one > 1) --allowed_plus_one;
   ++all_allocations;
-  if (size < kSizes) ++allocations_by_size[size];
 }
 
 void* Counted(void* memory) {
@@ -48,7 +42,7 @@ void Uncount(void* memory) {
 }  // namespace
 
 void* operator new(std::size_t size) {
-  Count(size);
+  Count();
   return Counted(std::malloc(size == 0 ? 1 : size));
 }
 void operator delete(void* memory) noexcept {
@@ -59,7 +53,7 @@ void operator delete(void* memory, std::size_t) noexcept { operator delete(memor
 
 // The aligned forms, which the slab set's chunks come from.
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  Count(size);
+  Count();
   const auto align = static_cast<std::size_t>(alignment);
   return Counted(std::aligned_alloc(align, (size + align - 1) / align * align));
 }
