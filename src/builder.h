@@ -33,7 +33,6 @@
 #include <array>
 #include <cstddef>
 #include <deque>
-#include <memory>
 #include <string>
 
 #include "node.h"
@@ -42,10 +41,11 @@
 // hanging each, in turn, at the end of a walk from the root gives. Finish
 // hangs whatever still waits and hands the tree over.
 //
+// It owns nothing: the entries belong to the slab set they were made from.
 // It allocates only for the finger: when it is made, and as the finger grows
 // in Take, once the entry is in the tree. When that fails, the finger is
-// left a shorter path from the root, which serves as well: nothing leaks,
-// the tree stays sound, and the builder can go on.
+// left a shorter path from the root, which serves as well: the tree stays
+// sound, and the builder can go on.
 class TreeBuilder {
  public:
   // The most entries that wait. A walk down a large tree waits on memory at
@@ -59,14 +59,12 @@ class TreeBuilder {
   TreeBuilder& operator=(const TreeBuilder&) = delete;
 
   // Takes an entry with both links empty.
-  void Take(std::unique_ptr<node> entry);
+  void Take(Link entry);
   // Hangs whatever waits and hands over the root, empty when no entry was
   // taken; the builder is left empty. Allocates nothing.
-  std::unique_ptr<node> Finish();
+  Link Finish();
 
  private:
-  using Link = std::unique_ptr<node>;
-
   // A walk from the root on its way down: the link it has reached, and the
   // range of keys whose walk from the root reaches that link.
   struct Walk {
@@ -99,7 +97,7 @@ class TreeBuilder {
   // Hangs `entry` at once when its place is the root of an empty tree or an
   // empty link of the entry at the finger's end, and says so; otherwise
   // leaves it where it is.
-  bool HangAtFinger(std::unique_ptr<node>& entry);
+  bool HangAtFinger(Link& entry);
   // Hangs the waiting entries, in the order they were taken. Returns the
   // index of the finger's step below which the last one's walk started.
   std::size_t HangBatch();

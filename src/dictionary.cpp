@@ -10,8 +10,6 @@
 
 namespace {
 
-using Link = std::unique_ptr<node>;
-
 // The link that holds the first entry on the search path whose word equals
 // `key` (the copy nearest the root), or the empty link where the search fell
 // off when the word is not stored.
@@ -21,20 +19,17 @@ Link& LinkOfWord(Link& root, const std::string& key) {
   return *link;
 }
 
-// Reads a word and its meaning, each after its prompt, into a new entry.
-// Null when the input ended first. The entry is allocated only once the pair
-// is complete, so input that ends mid-pair allocates nothing.
-std::unique_ptr<node> ReadPair(std::string_view word_prompt, std::string_view meaning_prompt) {
+// Reads a word and its meaning, each after its prompt, into a new entry of
+// `slabs`. Empty when the input ended first. The entry is made only once the
+// pair is complete, so input that ends mid-pair makes none.
+Link ReadPair(Slabs& slabs, std::string_view word_prompt, std::string_view meaning_prompt) {
   std::string word;
   std::string meaning;
   console::Write(word_prompt);
-  if (!console::ReadToken(word)) return nullptr;
+  if (!console::ReadToken(word)) return Link();
   console::Write(meaning_prompt);
-  if (!console::ReadToken(meaning)) return nullptr;
-  auto pn = std::make_unique<node>();
-  pn->Word = std::move(word);
-  pn->Meaning = std::move(meaning);
-  return pn;
+  if (!console::ReadToken(meaning)) return Link();
+  return slabs.Make(std::move(word), std::move(meaning));
 }
 
 // Writes an entry as its word, "->" and its meaning.
@@ -56,33 +51,37 @@ bool WriteEntryAndBlank(const node& entry) {
 
 // Each complete pair goes to a builder, which hangs it where a walk from the
 // root would, though perhaps later, in a batch: nothing Create prints depends
-// on the tree, so when an entry is hung cannot show in the dialogue.
-std::unique_ptr<NODE> dictionary::Create() const {
+// on the tree, so when an entry is hung cannot show in the dialogue. When
+// memory runs out, the new tree and its slab set are released on the way
+// out; the builder owns nothing.
+Tree dictionary::Create() const {
+  Tree built;
   TreeBuilder builder;
   char answer = 'n';
   do {
-    std::unique_ptr<node> pn = ReadPair("INSERT THE WORD: \n", "ENTER THE MEANING OF THE WORD: \n");
+    Link pn = ReadPair(built.slabs(), "INSERT THE WORD: \n", "ENTER THE MEANING OF THE WORD: \n");
     if (!pn) break;
     builder.Take(std::move(pn));
     console::Write("WOULD YOU LIKE TO CONTINUE(y/n) :");
     if (!console::ReadChar(answer)) break;
   } while (answer == 'y' || answer == 'Y');
-  return builder.Finish();
+  built.root() = builder.Finish();
+  return built;
 }
 
-void dictionary::Add(std::unique_ptr<NODE>& pr) const {
-  std::unique_ptr<node> pn = ReadPair("ENTER YOUR WORD: \n", "ENTER THE MEANING OF THE WORD:\n");
+void dictionary::Add(Tree& pr) const {
+  Link pn = ReadPair(pr.slabs(), "ENTER YOUR WORD: \n", "ENTER THE MEANING OF THE WORD:\n");
   if (!pn) return;
-  Link& place = EmptyLinkFor(pr, pn->Word);
+  Link& place = EmptyLinkFor(pr.root(), pn->Word);
   place = std::move(pn);
   console::Write("WORD HAS BEEN ADDED IN THE DICTIONARY \n");
 }
 
-void dictionary::Update(std::unique_ptr<NODE>& pr) const {
+void dictionary::Update(Tree& pr) const {
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
   std::string W;
   if (!console::ReadToken(W, StoredWords(pr.get()))) return;
-  NODE* pPt = LinkOfWord(pr, W).get();
+  NODE* pPt = LinkOfWord(pr.root(), W).get();
   if (pPt == nullptr) {
     console::Write("WORD COULD NOT BE FOUND \n");
     return;
@@ -90,34 +89,35 @@ void dictionary::Update(std::unique_ptr<NODE>& pr) const {
   console::Write("ENTER THE MEANING OF THE WORD: \n");
   std::string meaning;
   if (!console::ReadToken(meaning)) return;
-  pPt->Meaning = std::move(meaning);
+  pPt->Meaning = meaning;
   console::Write("UPDATE THE MEANING OF THE WORD: \n");
 }
 
-void dictionary::Delete(std::unique_ptr<NODE>& pPt, std::string Data) const {
-  Link& found = LinkOfWord(pPt, Data);
+void dictionary::Delete(Tree& pPt, std::string Data) const {
+  Link& found = LinkOfWord(pPt.root(), Data);
   if (!found) {
     console::Write("WORD COULD NOT BE FOUND \n");
     return;
   }
-  // Each case below frees exactly one entry; assigning to a link frees the
-  // entry it held, after the replacement has been taken out of it.
+  // Each case takes exactly one entry out of the tree, its links emptied,
+  // and gives it back to the slab set.
   const bool leaf = !found->tl && !found->ptr;
-  if (leaf) {
-    found.reset();
-  } else if (!found->tl) {
-    found = std::move(found->ptr);
-  } else if (!found->ptr) {
-    found = std::move(found->tl);
-  } else {
+  Link gone;
+  if (found->tl && found->ptr) {
     // The successor, the least entry of the greater side, gives its word and
     // meaning to the entry that stays; its own greater side takes its place.
     Link* successor = &found->ptr;
     while ((*successor)->tl) successor = &(*successor)->tl;
-    found->Word = std::move((*successor)->Word);
-    found->Meaning = std::move((*successor)->Meaning);
-    *successor = std::move((*successor)->ptr);
+    gone = std::move(*successor);
+    *successor = std::move(gone->ptr);
+    found->Word = std::move(gone->Word);
+    found->Meaning = std::move(gone->Meaning);
+  } else {
+    // The one side, or nothing, takes the entry's place.
+    gone = std::move(found);
+    found = std::move(gone->tl ? gone->tl : gone->ptr);
   }
+  pPt.slabs().Free(std::move(gone));
   // Only the removal of a leaf confirms without a blank before the line break.
   console::Write(leaf ? "NODE HAS BEEN DELETED\n" : "NODE HAS BEEN DELETED \n");
 }

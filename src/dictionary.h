@@ -7,36 +7,41 @@
 // tree then costs time proportional to the chain's length. Create alone does
 // not walk from the root: it builds the very same tree through a builder (see
 // builder.h) that finds each link from the entry hung before. The listings and
-// the drawing keep their own stack on the heap, and freeing a tree needs no
-// stack at all, so a chain of any length is handled without deep recursion.
+// the drawing keep their own stack on the heap, and a tree is freed with its
+// slab set, by a pass along its chunks (see slabs.h), so a chain of any length
+// is handled without deep recursion.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "node.h"
+#include "tree.h"
 
 // The operations behind the menu. The class holds no data: every operation
-// but Create works on the tree it is handed. Each prints its own prompts and
-// results and reads what they ask for, except that the menu loop asks for
-// the word to remove and hands it to Delete. When the input ends in the
-// middle of a dialogue, the operation stops there and leaves the tree
-// consistent.
+// but Create works on the tree it is handed (its root and the slab set its
+// entries come from). Each prints its own prompts and results and reads what
+// they ask for, except that the menu loop asks for the word to remove and
+// hands it to Delete. When the input ends in the middle of a dialogue, the
+// operation stops there and leaves the tree consistent.
 class dictionary {
  public:
   // Builds a new tree from typed word and meaning pairs, for as long as the
   // user answers y or Y; only complete pairs are kept, each hung where
-  // insertion from the root would hang it.
-  std::unique_ptr<NODE> Create() const;
+  // insertion from the root would hang it. The entries come from a slab set
+  // of the new tree's own.
+  Tree Create() const;
   // Reads one pair and hangs it in the tree; an empty tree gets it as root.
-  void Add(std::unique_ptr<NODE>& pr) const;
+  // The entry comes from the tree's slab set, whose first chunk the first
+  // entry of a run without Create makes.
+  void Add(Tree& pr) const;
   // Reads a word and, if it is stored, replaces the meaning of its copy
   // nearest the root. Takes the link that holds the root, as Add and Delete
   // do, so that one search serves all three; it changes no link.
-  void Update(std::unique_ptr<NODE>& pr) const;
+  void Update(Tree& pr) const;
   // Removes the copy of `Data` nearest the root, keeping the in-order
-  // sequence sorted; the root itself may be replaced.
-  void Delete(std::unique_ptr<NODE>& pPt, std::string Data) const;
+  // sequence sorted; the root itself may be replaced. The one entry taken
+  // out goes back to the tree's slab set.
+  void Delete(Tree& pPt, std::string Data) const;
 
   // In-order, pre-order and post-order listings: every entry and a blank, on
   // one line with no line break at the end.

@@ -2,16 +2,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "walk.h"
 
-TreeReport InspectTree(const NODE* root) {
+namespace {
+
+// InspectTree's checks of the links and the order; `seen` is left holding
+// the entries reachable from `root`.
+TreeReport Inspect(const NODE* root, std::unordered_set<const NODE*>& seen) {
   TreeReport report;
   // First make sure the links form a tree, without trusting them: a walk
   // that met an entry twice could go round for ever.
-  std::unordered_set<const NODE*> seen;
   std::vector<const NODE*> pending;
   if (root != nullptr) pending.push_back(root);
   while (!pending.empty()) {
@@ -37,9 +41,33 @@ TreeReport InspectTree(const NODE* root) {
   return report;
 }
 
-void AssertTreeIsSound([[maybe_unused]] const NODE* root) {
+}  // namespace
+
+TreeReport InspectTree(const NODE* root) {
+  std::unordered_set<const NODE*> seen;
+  return Inspect(root, seen);
+}
+
+TreeReport InspectTree(const Tree& tree) {
+  std::unordered_set<const NODE*> seen;
+  TreeReport report = Inspect(tree.get(), seen);
+  if (!report.sound()) return report;
+  for (const NODE* entry : tree.slabs().FreeEntries()) {
+    if (seen.count(entry) != 0) {
+      report.fault = "a freed entry is in the tree";
+      return report;
+    }
+  }
+  if (report.entries != tree.slabs().Live()) {
+    report.fault = std::to_string(report.entries) + " entries in the tree, " +
+                   std::to_string(tree.slabs().Live()) + " made and not freed";
+  }
+  return report;
+}
+
+void AssertTreeIsSound([[maybe_unused]] const Tree& tree) {
 #ifndef NDEBUG
-  TreeReport report = InspectTree(root);
+  TreeReport report = InspectTree(tree);
   if (!report.sound()) {
     std::fprintf(stderr, "dictionary: broken tree: %s\n", report.fault.c_str());
     std::abort();

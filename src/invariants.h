@@ -6,6 +6,7 @@
 #include <string>
 
 #include "node.h"
+#include "tree.h"
 
 struct TreeReport {
   std::size_t entries = 0;  // entries reachable from the root, each counted once
@@ -16,7 +17,11 @@ struct TreeReport {
 // Checks that no entry is reachable twice and that the in-order sequence of
 // words is sorted under the key order.
 TreeReport InspectTree(const NODE* root);
+// Checks the tree as above, and its entries against its slab set: the
+// entries reachable are exactly those made and not freed, so none is lost
+// from the tree and none that was freed is still in it.
+TreeReport InspectTree(const Tree& tree);
 
-// Stops the program with a message when InspectTree finds a fault; does
-// nothing in builds with assertions off.
-void AssertTreeIsSound(const NODE* root);
+// Stops the program with a message when InspectTree finds a fault in the
+// tree; does nothing in builds with assertions off.
+void AssertTreeIsSound(const Tree& tree);

@@ -1,6 +1,5 @@
 #include "menu.h"
 
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -8,6 +7,8 @@
 #include "console.h"
 #include "dictionary.h"
 #include "invariants.h"
+#include "phase_clock.h"
+#include "tree.h"
 #include "word_range.h"
 
 namespace {
@@ -27,10 +28,16 @@ constexpr std::string_view kMenu =
 
 constexpr std::string_view kContinuePrompt = "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
 
+// The phase a menu choice's operation belongs to, for the benchmark's clocks.
+Phase PhaseOf(int choice) {
+  if (choice == 1) return Phase::kBuilding;
+  return choice >= 5 && choice <= 9 ? Phase::kListing : Phase::kOther;
+}
+
 // The menu loop, until the user declines to go on or the run must end.
 void MenuLoop() {
-  std::unique_ptr<NODE> pr;  // the root of the dictionary; empty until built
-  std::string W;             // the word to remove
+  Tree pr;        // the dictionary: its root, empty until built, and its entries
+  std::string W;  // the word to remove
   dictionary Obj;
   char e = '1';  // the answer to the continue prompt
   int i = 0;     // the menu choice; anything not a choice selects nothing
@@ -39,22 +46,25 @@ void MenuLoop() {
     console::Write(kMenu);
     i = console::ReadChoice().value_or(0);
     if (console::RunEnded()) break;
-    switch (i) {
-      case 1: pr = Obj.Create(); break;
-      case 2: Obj.Add(pr); break;
-      case 3: Obj.Update(pr); break;
-      case 4:
-        console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
-        if (console::ReadToken(W, StoredWords(pr.get()))) Obj.Delete(pr, W);
-        break;
-      case 5: Obj.DisplayIna(pr.get()); break;
-      case 6: Obj.DisplayPre(pr.get()); break;
-      case 7: Obj.DisplayPos(pr.get()); break;
-      case 8: Obj.DisplayLev(pr.get()); break;
-      case 9: Obj.Display(pr.get(), pr.get(), 1); break;
-      default: break;
+    {
+      PhaseClock clock(PhaseOf(i));
+      switch (i) {
+        case 1: pr = Obj.Create(); break;
+        case 2: Obj.Add(pr); break;
+        case 3: Obj.Update(pr); break;
+        case 4:
+          console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
+          if (console::ReadToken(W, StoredWords(pr.get()))) Obj.Delete(pr, W);
+          break;
+        case 5: Obj.DisplayIna(pr.get()); break;
+        case 6: Obj.DisplayPre(pr.get()); break;
+        case 7: Obj.DisplayPos(pr.get()); break;
+        case 8: Obj.DisplayLev(pr.get()); break;
+        case 9: Obj.Display(pr.get(), pr.get(), 1); break;
+        default: break;
+      }
     }
-    AssertTreeIsSound(pr.get());
+    AssertTreeIsSound(pr);
     if (console::RunEnded()) break;
     console::Write(kContinuePrompt);
     if (!console::ReadChar(e)) break;
@@ -71,7 +81,8 @@ int RunMenu() {
   try {
     MenuLoop();
   } catch (const std::bad_alloc&) {
-    // The tree was freed on the way out of the loop, which needs no memory.
+    // The tree was released on the way out of the loop, which needs no
+    // memory.
     console::RunOutOfMemory();
     console::Write("\n");
   }

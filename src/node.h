@@ -1,25 +1,72 @@
-// The entry record, the key order and the placement rule: what every part of
-// the program that touches the tree stands on.
+// The entry record, its links, the key order and the placement rule: what
+// every part of the program that touches the tree stands on.
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
-#include <memory>
 #include <string>
+#include <utility>
 
-// One dictionary entry. Each link owns the subtree it leads to.
-struct node {
-  std::unique_ptr<node> ptr;  // the greater side: words that sort after Word
-  std::unique_ptr<node> tl;   // the lesser-or-equal side, where a repeated word goes
-  std::string Word;           // the key, compared byte by byte
-  std::string Meaning;
+#include "text.h"
 
-  node() = default;
+struct node;
+class Slabs;
+
+// A link from an entry, or from the tree's holder, to the entry below it, or
+// empty. It names the entry without owning it: every entry belongs to the
+// slab set it was made from (slabs.h). Only the slab set makes a link to a
+// new entry, and a link is moved, never copied, so each entry in a tree has
+// exactly one link leading to it, as ownership by links would give.
+class Link {
+ public:
+  Link() = default;
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
+  // Takes the entry over from `other`, which is left empty.
+  Link(Link&& other) noexcept : entry_(std::exchange(other.entry_, nullptr)) {}
+  // Only into an empty link: filling a link that leads to an entry would
+  // leave that entry in no tree, never to be freed before its slab set.
+  // Self-reference is safe: `other` may be a link of the entry it holds.
+  Link& operator=(Link&& other) noexcept {
+    assert(entry_ == nullptr);
+    entry_ = std::exchange(other.entry_, nullptr);
+    return *this;
+  }
+
+  node* get() const { return entry_; }
+  node* operator->() const { return entry_; }
+  node& operator*() const { return *entry_; }
+  explicit operator bool() const { return entry_ != nullptr; }
+  friend bool operator==(const Link& link, std::nullptr_t) { return !link; }
+  friend bool operator!=(const Link& link, std::nullptr_t) { return static_cast<bool>(link); }
+
+ private:
+  friend class Slabs;
+  explicit Link(node* entry) : entry_(entry) {}
+
+  node* entry_ = nullptr;
+};
+
+// One dictionary entry. Entries are made and freed only by a slab set.
+// An entry fills one 64-byte cache line, where it starts (its chunk lines
+// entries up): a step of a walk down the tree reads its links and its word,
+// kept inside it when short, with one access to memory, where 80 bytes at
+// any place would often take two.
+struct alignas(64) node {
+  Link ptr;          // the greater side: words that sort after Word
+  Link tl;           // the lesser-or-equal side, where a repeated word goes
+  std::string Word;  // the key, compared byte by byte
+  Text Meaning;      // the meaning, in half the room of a std::string
+
   node(const node&) = delete;
   node& operator=(const node&) = delete;
-  // Frees both subtrees in constant stack space and without allocating, so
-  // a chain of any length is freed, even when memory has run out.
-  ~node();
+
+ private:
+  friend class Slabs;
+  node(std::string&& word, Text&& meaning) noexcept
+      : Word(std::move(word)), Meaning(std::move(meaning)) {}
+  ~node() = default;
 };
 using NODE = node;
 
@@ -43,15 +90,15 @@ inline bool KeyLess(const std::string& left, const std::string& right) {
 // Picked by index rather than by a branch: in a tree of words typed in no
 // particular order the side is a coin toss, which a branch would mispredict
 // half the time, discarding the work begun past it.
-inline std::unique_ptr<node>& SideFor(node& entry, const std::string& key) {
-  std::unique_ptr<node>* const sides[2] = {&entry.tl, &entry.ptr};
+inline Link& SideFor(node& entry, const std::string& key) {
+  Link* const sides[2] = {&entry.tl, &entry.ptr};
   return *sides[KeyLess(entry.Word, key)];
 }
 
 // The empty link where an entry for `key` hangs: the plain walk from `root`
 // by the placement rule.
-inline std::unique_ptr<node>& EmptyLinkFor(std::unique_ptr<node>& root, const std::string& key) {
-  std::unique_ptr<node>* link = &root;
+inline Link& EmptyLinkFor(Link& root, const std::string& key) {
+  Link* link = &root;
   while (*link) link = &SideFor(**link, key);
   return *link;
 }

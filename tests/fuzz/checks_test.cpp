@@ -5,20 +5,18 @@
 // fails, rather than the replay passing while it checks nothing.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "invariants.h"
 #include "node.h"
+#include "tree.h"
 
 namespace {
 
 TEST(ReplayChecks, ABrokenTreeStopsTheProgram) {
   // "z" on the lesser-or-equal side of "m": the in-order words are out of order.
-  auto root = std::make_unique<node>();
-  root->Word = "m";
-  root->tl = std::make_unique<node>();
-  root->tl->Word = "z";
-  EXPECT_DEATH(AssertTreeIsSound(root.get()), "broken tree: in-order words out of order");
+  Tree tree;
+  tree.root() = tree.slabs().Make("m", "");
+  tree->tl = tree.slabs().Make("z", "");
+  EXPECT_DEATH(AssertTreeIsSound(tree), "broken tree: in-order words out of order");
 }
 
 }  // namespace

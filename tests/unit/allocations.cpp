@@ -1,6 +1,6 @@
-// Replaces the global operator new and delete of the unit-test binary with
-// ones that count, and that fail while memory is made to run out; the tests
-// are single-threaded.
+// Replaces the global operator new and delete of the unit-test binary, the
+// plain and the aligned forms, with ones that count, and that fail while
+// memory is made to run out; the tests are single-threaded.
 #include "allocations.h"
 
 #include <cstdlib>
@@ -9,34 +9,58 @@
 namespace {
 std::size_t all_allocations = 0;
 std::size_t live_allocations = 0;
-constexpr std::size_t kSizes = 256;
-std::size_t allocations_by_size[kSizes] = {};
 // While memory runs out: the allocations still allowed, plus one; 0 when
 // memory does not run out.
 std::size_t allowed_plus_one = 0;
 }  // namespace
 
 std::size_t AllocationsSoFar() { return all_allocations; }
-std::size_t AllocationsOfSize(std::size_t size) {
-  return size < kSizes ? allocations_by_size[size] : 0;
-}
 std::size_t LiveAllocations() { return live_allocations; }
 
 MemoryRunsOut::MemoryRunsOut(std::size_t nth) { allowed_plus_one = nth; }
 MemoryRunsOut::~MemoryRunsOut() { allowed_plus_one = 0; }
 
-void* operator new(std::size_t size) {
+namespace {
+
+// Counts an allocation, or fails it while memory runs out.
+void Count() {
   if (allowed_plus_one == 1) throw std::bad_alloc();
   if (allowed_plus_one > 1) --allowed_plus_one;
   ++all_allocations;
-  if (size < kSizes) ++allocations_by_size[size];
-  void* memory = std::malloc(size == 0 ? 1 : size);
+}
+
+void* Counted(void* memory) {
   if (memory == nullptr) throw std::bad_alloc();
   ++live_allocations;
   return memory;
 }
-void operator delete(void* memory) noexcept {
+
+void Uncount(void* memory) {
   if (memory != nullptr) --live_allocations;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  Count();
+  return Counted(std::malloc(size == 0 ? 1 : size));
+}
+void operator delete(void* memory) noexcept {
+  Uncount(memory);
   std::free(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
+
+// The aligned forms, which the slab set's chunks come from.
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  Count();
+  const auto align = static_cast<std::size_t>(alignment);
+  return Counted(std::aligned_alloc(align, (size + align - 1) / align * align));
+}
+void operator delete(void* memory, std::align_val_t) noexcept {
+  Uncount(memory);
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t alignment) noexcept {
+  operator delete(memory, alignment);
+}

@@ -5,10 +5,8 @@
 
 #include <cstddef>
 
-// Allocations made through operator new since the program started, in all
-// and of exactly `size` bytes.
+// Allocations made through operator new since the program started.
 std::size_t AllocationsSoFar();
-std::size_t AllocationsOfSize(std::size_t size);
 // Allocations made and not yet freed.
 std::size_t LiveAllocations();
 

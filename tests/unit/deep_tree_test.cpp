@@ -42,7 +42,7 @@ TEST(DeepChain, ListsAMillionEntriesInEveryOrderAndReleasesThem) {
     EXPECT_EQ(in.head().substr(0, 24), "w00000000->m w00000001->");
     EXPECT_EQ(pre.head().substr(0, 12), ascending ? "w00000000->m" : "w00999999->m");
     EXPECT_EQ(post.head().substr(0, 12), ascending ? "w00999999->m" : "w00000000->m");
-    chain.reset();  // must not recurse once per entry
+    chain = Tree();  // must not recurse once per entry
   }
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Text(const node& entry) { return entry.Word + "->" + entry.Meaning; }
+std::string Text(const node& entry) {
+  return entry.Word + "->" + std::string(entry.Meaning.view());
+}
 
 // The listings' definitions, written as plain recursion for small trees.
 std::string InOrder(const node* e) {
@@ -77,7 +79,7 @@ TEST(Listings, EmptyAndSingleEntry) {
 }
 
 TEST(Listings, LaterCopyOfARepeatedWordComesFirstInOrder) {
-  std::unique_ptr<node> root;
+  Tree root;
   Hang(root, "k", "first");
   Hang(root, "a", "A");
   Hang(root, "k", "second");
@@ -100,7 +102,7 @@ TEST(Listings, DrawingOfASubtreeIndentsFromTheGivenLevel) {
 TEST(Listings, MatchTheirRecursiveDefinitionsOnRandomTrees) {
   std::mt19937 random(20261222);
   for (int round = 0; round < 300; ++round) {
-    std::unique_ptr<node> root;
+    Tree root;
     std::uniform_int_distribution<int> size(0, 60);
     std::uniform_int_distribution<int> letter('a', 'h');
     for (int n = size(random); n > 0; --n) {

@@ -12,22 +12,24 @@
 namespace {
 
 TEST(Queue, FirstInFirstOutWellPastItsInlineSlots) {
-  std::vector<node> entries(100);
+  Slabs slabs;
+  std::vector<Link> entries;
+  for (int i = 0; i < 100; ++i) entries.push_back(slabs.Make("", ""));
   Queue queue;
   EXPECT_EQ(queue.Itisempty(), 1);
   // Interleave insertions and removals so the front and rear cross the
   // 30th slot at different times.
   std::size_t taken = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    queue.Insert(&entries[i]);
+    queue.Insert(entries[i].get());
     EXPECT_EQ(queue.Itisempty(), 0);
     if (i % 3 == 2) {
-      EXPECT_EQ(queue.Delete(), &entries[taken++]);
+      EXPECT_EQ(queue.Delete(), entries[taken++].get());
     }
   }
   while (taken < entries.size()) {
     ASSERT_EQ(queue.Itisempty(), 0);
-    EXPECT_EQ(queue.Delete(), &entries[taken++]);
+    EXPECT_EQ(queue.Delete(), entries[taken++].get());
   }
   EXPECT_EQ(queue.Itisempty(), 1);
 }
@@ -43,7 +45,7 @@ std::string LevelOrder(const node* root) {
 void GatherByDepth(const node* e, std::size_t depth, std::vector<std::string>& lines) {
   if (e == nullptr) return;
   if (lines.size() <= depth) lines.resize(depth + 1);
-  lines[depth] += e->Word + "->" + e->Meaning + "\n";
+  lines[depth] += e->Word + "->" + std::string(e->Meaning.view()) + "\n";
   GatherByDepth(e->tl.get(), depth + 1, lines);
   GatherByDepth(e->ptr.get(), depth + 1, lines);
 }
@@ -64,9 +66,9 @@ TEST(DisplayLev, ExampleEmptyAndOne) {
   EXPECT_EQ(LevelOrder(one.get()), "only->ONLY\n");
 }
 
-std::unique_ptr<node> RandomTree(std::size_t size, unsigned seed) {
+Tree RandomTree(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
-  std::unique_ptr<node> root;
+  Tree root;
   for (std::size_t i = 0; i < size; ++i) Hang(root, std::to_string(random()), std::to_string(i));
   return root;
 }

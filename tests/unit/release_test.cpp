@@ -1,65 +1,106 @@
-// Freeing a tree frees every entry, whatever its shape: the freeing cuts a
-// bushy tree into parts until they run out, rotates after that, and frees
-// one-sided entries at once.
+// The slab set: entries handed out from chunks, given back by Delete and
+// reused, and released all at once, with the heap parts of long words and
+// meanings, whatever the tree holds; and the checker that holds a tree to it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "allocations.h"
+#include "dictionary.h"
+#include "invariants.h"
 #include "support.h"
 
 namespace {
 
-std::vector<std::string> Numbered(std::size_t count) {
-  std::vector<std::string> words;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string number = std::to_string(i);
-    words.push_back("w" + std::string(6 - number.size(), '0') + number);
-  }
-  return words;
+// Words past the length a string keeps inside itself, so that each entry
+// owns two heap blocks besides its place in a chunk.
+std::string Long(std::size_t i) {
+  return "a word too long to sit inside its string #" + std::to_string(i);
 }
 
-// The words in the order that builds a complete tree: each range's middle
-// before its two halves.
-void Balanced(const std::vector<std::string>& sorted, std::size_t begin, std::size_t end,
-              std::vector<std::string>& order) {
-  if (begin >= end) return;
-  const std::size_t middle = begin + (end - begin) / 2;
-  order.push_back(sorted[middle]);
-  Balanced(sorted, begin, middle, order);
-  Balanced(sorted, middle + 1, end, order);
-}
+// More entries than one chunk holds.
+constexpr std::size_t kMany = Slabs::kChunkBytes / sizeof(node) * 2 + 100;
 
-TEST(Release, FreesEveryEntryOfEveryShape) {
-  const std::vector<std::string> sorted = Numbered(5000);
-  std::vector<std::string> shuffled = sorted;
-  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
-  std::vector<std::string> balanced;
-  Balanced(sorted, 0, sorted.size(), balanced);
-  std::vector<std::string> descending(sorted.rbegin(), sorted.rend());
-  std::vector<std::string> zigzag;
-  for (std::size_t low = 0, high = sorted.size(); low < high;) {
-    zigzag.push_back(sorted[low++]);
-    if (low < high) zigzag.push_back(sorted[--high]);
-  }
+TEST(Slabs, ReleasingFreesEveryEntryAndItsWordsWhateverTheTreeHolds) {
   const struct {
-    const char* shape;
-    const std::vector<std::string>& words;
+    const char* name;
+    std::size_t made;
+    std::size_t hung;     // of them, the first this many are hung in the tree
+    std::size_t removed;  // then this many words are removed from the tree
   } cases[] = {
-      {"random", shuffled},
-      {"complete", balanced},
-      {"ascending chain", sorted},
-      {"descending chain", descending},
-      {"zigzag", zigzag},
+      {"no entry", 0, 0, 0},
+      {"one entry", 1, 1, 0},
+      {"several chunks", kMany, kMany, 0},
+      {"several chunks, some removed", kMany, kMany, kMany / 3},
+      {"every entry removed", 500, 500, 500},
+      {"entries in no tree", kMany, 10, 0},
   };
   for (const auto& c : cases) {
     const std::size_t live = LiveAllocations();
-    TreeOf(c.words).reset();
-    EXPECT_EQ(LiveAllocations(), live) << c.shape;
+    {
+      Tree tree;
+      std::vector<Link> loose;  // entries made and never hung
+      for (std::size_t i = 0; i < c.made; ++i) {
+        // Every seventh word short, so short and long entries mix.
+        std::string word = i % 7 == 0 ? std::to_string(i) : Long(i);
+        if (i < c.hung) {
+          Hang(tree, word, Long(i));
+        } else {
+          loose.push_back(tree.slabs().Make(std::move(word), Long(i)));
+        }
+      }
+      for (std::size_t i = 0; i < c.removed; ++i) {
+        ScriptedConsole console;
+        dictionary().Delete(tree, i % 7 == 0 ? std::to_string(i) : Long(i));
+        ASSERT_EQ(console.TakePrinted().substr(0, 4), "NODE") << c.name << ", word " << i;
+      }
+      EXPECT_EQ(tree.slabs().Live(), c.made - c.removed) << c.name;
+    }
+    EXPECT_EQ(LiveAllocations(), live) << c.name;
   }
+}
+
+TEST(Slabs, AnEntryGivenBackIsTheNextMadeAndTakesNoNewChunk) {
+  Tree tree = TreeOf({"m", "c", "t"});
+  const node* c = tree->tl.get();
+  ScriptedConsole console;
+  dictionary().Delete(tree, "c");
+  EXPECT_EQ(tree.slabs().Live(), 2u);
+  ASSERT_EQ(tree.slabs().FreeEntries(), std::vector<const node*>{c});
+  const std::size_t allocations = AllocationsSoFar();
+  Link made = tree.slabs().Make("new", "N");
+  EXPECT_EQ(AllocationsSoFar(), allocations);
+  EXPECT_EQ(made.get(), c);
+  EXPECT_EQ(made->Word, "new");
+  EXPECT_EQ(made->Meaning.view(), "N");
+  EXPECT_EQ(made->tl.get(), nullptr);
+  EXPECT_EQ(made->ptr.get(), nullptr);
+  EXPECT_TRUE(tree.slabs().FreeEntries().empty());
+}
+
+// A new Create releases the tree it replaces, entries and words, at once.
+TEST(Slabs, ATreeMovedIntoAnotherReleasesTheOthersEntries) {
+  const std::size_t live = LiveAllocations();
+  Tree tree = TreeOf({Long(1), Long(2), Long(3)});
+  const std::size_t with_first = LiveAllocations();
+  tree = TreeOf({Long(4)});
+  EXPECT_EQ(InOrderWords(tree.get()), std::vector<std::string>{Long(4)});
+  EXPECT_LT(LiveAllocations(), with_first);
+  tree = Tree();
+  EXPECT_EQ(LiveAllocations(), live);
+}
+
+// The checker holds a tree to its slab set: an entry made and hung nowhere
+// is a fault, as a freed entry still in the tree would be.
+TEST(Slabs, TheCheckerFindsAnEntryOutsideTheTree) {
+  Tree tree = TreeOf({"m", "c"});
+  EXPECT_TRUE(InspectTree(tree).sound());
+  Link lost = tree.slabs().Make("z", "Z");
+  EXPECT_EQ(InspectTree(tree).fault, "2 entries in the tree, 3 made and not freed");
+  tree.root()->ptr = std::move(lost);
+  EXPECT_TRUE(InspectTree(tree).sound());
 }
 
 }  // namespace

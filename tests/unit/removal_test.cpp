@@ -12,7 +12,7 @@
 namespace {
 
 // Removes `word` from the tree and returns what the removal printed.
-std::string Remove(std::unique_ptr<node>& root, const std::string& word) {
+std::string Remove(Tree& root, const std::string& word) {
   ScriptedConsole console;
   dictionary().Delete(root, word);
   return console.TakePrinted();
@@ -63,7 +63,7 @@ TEST(Delete, TheRootInEveryCase) {
     auto root = TreeOf(c.words);
     EXPECT_EQ(Remove(root, "m"), c.message) << c.name;
     EXPECT_EQ(root ? root->Word : "", c.new_root) << c.name;
-    EXPECT_TRUE(InspectTree(root.get()).sound()) << c.name;
+    EXPECT_TRUE(InspectTree(root).sound()) << c.name;
     EXPECT_EQ(InspectTree(root.get()).entries, c.words.size() - 1) << c.name;
   }
 }
@@ -73,9 +73,9 @@ TEST(Delete, BothSidesKeepsTheEntryAndTakesTheSuccessorsWordAndMeaning) {
   const node* kept = root.get();
   Remove(root, "m");
   EXPECT_EQ(root.get(), kept);
-  EXPECT_EQ(root->Meaning, "P");
+  EXPECT_EQ(root->Meaning.view(), "P");
   EXPECT_EQ(root->ptr->Word, "t");
-  EXPECT_EQ(root->ptr->tl, nullptr);
+  EXPECT_EQ(root->ptr->tl.get(), nullptr);
 }
 
 TEST(Delete, SuccessorsGreaterSideTakesItsPlace) {
@@ -88,7 +88,7 @@ TEST(Delete, SuccessorsGreaterSideTakesItsPlace) {
 }
 
 TEST(Delete, SuccessorStoredTwiceLeavesItsOtherCopyInPlace) {
-  std::unique_ptr<node> root;
+  Tree root;
   Hang(root, "c", "C");
   Hang(root, "a", "A");
   Hang(root, "e", "E1");
@@ -100,32 +100,32 @@ TEST(Delete, SuccessorStoredTwiceLeavesItsOtherCopyInPlace) {
 }
 
 TEST(Delete, RepeatedWordLosesTheCopyNearestTheRoot) {
-  std::unique_ptr<node> root;
+  Tree root;
   Hang(root, "k", "one");
   Hang(root, "k", "two");
   Remove(root, "k");
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->Meaning, "two");
+  ASSERT_NE(root.get(), nullptr);
+  EXPECT_EQ(root->Meaning.view(), "two");
   EXPECT_EQ(InspectTree(root.get()).entries, 1u);
 }
 
 TEST(Delete, MissingWordLeavesTheTreeAlone) {
-  std::unique_ptr<node> empty;
+  Tree empty;
   EXPECT_EQ(Remove(empty, "ghost"), kMissing);
-  EXPECT_EQ(empty, nullptr);
+  EXPECT_EQ(empty.get(), nullptr);
   auto root = TreeOf({"m", "c", "t"});
   EXPECT_EQ(Remove(root, "cc"), kMissing);
   EXPECT_EQ(InOrderWords(root.get()), (std::vector<std::string>{"c", "m", "t"}));
 }
 
 TEST(Update, ChangesOnlyTheMeaningOfTheCopyNearestTheRoot) {
-  std::unique_ptr<node> root;
+  Tree root;
   Hang(root, "k", "one");
   Hang(root, "k", "two");
   ScriptedConsole console("k big dog");
   dictionary().Update(root);
-  EXPECT_EQ(root->Meaning, "big");
-  EXPECT_EQ(root->tl->Meaning, "two");
+  EXPECT_EQ(root->Meaning.view(), "big");
+  EXPECT_EQ(root->tl->Meaning.view(), "two");
   EXPECT_EQ(console.Unread(), " dog");
   EXPECT_EQ(console.TakePrinted(),
             "ENTER THE WORD YOU WANT TO UPDATE: \nENTER THE MEANING OF THE WORD: \n"
@@ -134,7 +134,7 @@ TEST(Update, ChangesOnlyTheMeaningOfTheCopyNearestTheRoot) {
 
 TEST(Update, ReportsAMissingWordAlsoOnAnEmptyDictionary) {
   for (bool empty : {true, false}) {
-    auto root = empty ? nullptr : TreeOf({"m"});
+    Tree root = empty ? Tree() : TreeOf({"m"});
     ScriptedConsole console("ghost NEW");
     dictionary().Update(root);
     EXPECT_EQ(console.TakePrinted(),
@@ -149,7 +149,7 @@ TEST(RandomRuns, TreeAlwaysHoldsExactlyTheModelsWordsInOrder) {
   std::mt19937 random(7);
   dictionary Obj;
   for (int run = 0; run < 40; ++run) {
-    std::unique_ptr<node> root;
+    Tree root;
     std::multiset<std::string> model;
     for (int step = 0; step < 400; ++step) {
       std::string word(1, static_cast<char>('a' + random() % 12));
@@ -184,7 +184,7 @@ TEST(RandomRuns, TreeAlwaysHoldsExactlyTheModelsWordsInOrder) {
           if (found != model.end()) model.erase(found);
         }
       }
-      TreeReport report = InspectTree(root.get());
+      TreeReport report = InspectTree(root);
       ASSERT_TRUE(report.sound()) << report.fault;
       ASSERT_EQ(report.entries, model.size());
       ASSERT_EQ(InOrderWords(root.get()), std::vector<std::string>(model.begin(), model.end()));

@@ -42,7 +42,7 @@ std::vector<Seen> Shape(const node* root) {
   while (!pending.empty()) {
     auto [entry, depth] = pending.back();
     pending.pop_back();
-    seen.push_back({entry->Word, entry->Meaning, depth});
+    seen.push_back({entry->Word, std::string(entry->Meaning.view()), depth});
     if (entry->ptr) pending.emplace_back(entry->ptr.get(), depth + 1);
     if (entry->tl) pending.emplace_back(entry->tl.get(), depth + 1);
   }
@@ -83,21 +83,19 @@ testing::AssertionResult SameShape(const std::vector<Seen>& plain, const std::ve
 
 // The tree of one-by-one insertion from the root, each entry's meaning the
 // position it was typed at.
-std::unique_ptr<node> PlainTree(const std::vector<std::string>& words) {
-  std::unique_ptr<node> root;
+Tree PlainTree(const std::vector<std::string>& words) {
+  Tree root;
   for (std::size_t i = 0; i < words.size(); ++i) Hang(root, words[i], std::to_string(i));
   return root;
 }
 
-std::unique_ptr<node> BuiltTree(const std::vector<std::string>& words) {
+Tree BuiltTree(const std::vector<std::string>& words) {
+  Tree built;
   TreeBuilder builder;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    auto entry = std::make_unique<node>();
-    entry->Word = words[i];
-    entry->Meaning = std::to_string(i);
-    builder.Take(std::move(entry));
-  }
-  return builder.Finish();
+  for (std::size_t i = 0; i < words.size(); ++i)
+    builder.Take(built.slabs().Make(std::string(words[i]), std::to_string(i)));
+  built.root() = builder.Finish();
+  return built;
 }
 
 using Rng = std::mt19937;
@@ -284,14 +282,11 @@ TEST(SameTree, BuilderGivesTheSameTreeWhenItsFingerCannotGrow) {
     Rng rng(7);
     const std::vector<std::string> words = order.make(rng, 400);
     for (std::size_t nth : {1u, 2u, 5u, 10u}) {
-      std::vector<std::unique_ptr<node>> entries;
-      for (std::size_t i = 0; i < words.size(); ++i) {
-        entries.push_back(std::make_unique<node>());
-        entries.back()->Word = words[i];
-        entries.back()->Meaning = std::to_string(i);
-      }
+      Tree built;
+      std::vector<Link> entries;
+      for (std::size_t i = 0; i < words.size(); ++i)
+        entries.push_back(built.slabs().Make(std::string(words[i]), std::to_string(i)));
       std::size_t failures = 0;
-      std::unique_ptr<node> built;
       {
         TreeBuilder builder;
         MemoryRunsOut out(nth);
@@ -302,7 +297,7 @@ TEST(SameTree, BuilderGivesTheSameTreeWhenItsFingerCannotGrow) {
             ++failures;
           }
         }
-        built = builder.Finish();
+        built.root() = builder.Finish();
       }
       EXPECT_GT(failures, 0u) << name << ", memory out from allocation " << nth;
       EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get())))

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console.h"
 #include "node.h"
+#include "tree.h"
 #include "walk.h"
 
 // A sink that only counts the bytes written to it, keeping the first `keep`
@@ -174,44 +174,39 @@ class ScriptedConsole {
   std::size_t written_after_failure_ = 0;
 };
 
-// Hangs a new entry holding `word` and `meaning` by the placement rule,
-// without any dialogue.
-inline node& Hang(std::unique_ptr<node>& root, const std::string& word,
-                  const std::string& meaning) {
-  std::unique_ptr<node>& link = EmptyLinkFor(root, word);
-  link = std::make_unique<node>();
-  link->Word = word;
-  link->Meaning = meaning;
+// Hangs a new entry of the tree, holding `word` and `meaning`, by the
+// placement rule, without any dialogue.
+inline node& Hang(Tree& tree, const std::string& word, const std::string& meaning) {
+  Link& link = EmptyLinkFor(tree.root(), word);
+  link = tree.slabs().Make(std::string(word), std::string(meaning));
   return *link;
 }
 
 // A tree holding the given words, hung in order, each meaning its word in
 // upper case.
-inline std::unique_ptr<node> TreeOf(const std::vector<std::string>& words) {
-  std::unique_ptr<node> root;
+inline Tree TreeOf(const std::vector<std::string>& words) {
+  Tree tree;
   for (const std::string& word : words) {
     std::string meaning = word;
     for (char& c : meaning) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Hang(root, word, meaning);
+    Hang(tree, word, meaning);
   }
-  return root;
+  return tree;
 }
 
 // A chain of `length` entries, each linked to the next through `side`
 // (node::ptr for ascending words, node::tl for descending ones), built by
 // linking entries directly. Words are numbered so the chain is a valid tree.
-inline std::unique_ptr<node> Chain(std::size_t length, std::unique_ptr<node> node::*side) {
-  std::unique_ptr<node> root;
-  std::unique_ptr<node>* link = &root;
+inline Tree Chain(std::size_t length, Link node::*side) {
+  Tree tree;
+  Link* link = &tree.root();
   const bool ascending = side == &node::ptr;
   for (std::size_t i = 0; i < length; ++i) {
-    *link = std::make_unique<node>();
     std::string number = std::to_string(ascending ? i : length - 1 - i);
-    (*link)->Word = "w" + std::string(8 - number.size(), '0') + number;
-    (*link)->Meaning = "m";
+    *link = tree.slabs().Make("w" + std::string(8 - number.size(), '0') + number, "m");
     link = &((**link).*side);
   }
-  return root;
+  return tree;
 }
 
 inline std::vector<std::string> InOrderWords(const node* root) {

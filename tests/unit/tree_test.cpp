@@ -35,8 +35,8 @@ TEST(KeyOrder, ComparesBytesAsUnsignedValues) {
 TEST(Placement, SortedWordsChainAlongOneSide) {
   const struct {
     std::vector<std::string> words;
-    std::unique_ptr<node> node::*along;  // the link from each entry to the next
-    std::unique_ptr<node> node::*empty;  // the link that stays empty
+    Link node::*along;  // the link from each entry to the next
+    Link node::*empty;  // the link that stays empty
   } cases[] = {
       {{"a", "b", "c", "d"}, &node::ptr, &node::tl},  // ascending: the greater side
       {{"d", "c", "b", "a"}, &node::tl, &node::ptr},  // descending: the lesser-or-equal side
@@ -47,7 +47,7 @@ TEST(Placement, SortedWordsChainAlongOneSide) {
     for (const std::string& word : c.words) {
       ASSERT_NE(at, nullptr);
       EXPECT_EQ(at->Word, word);
-      EXPECT_EQ(at->*c.empty, nullptr);
+      EXPECT_EQ((at->*c.empty).get(), nullptr);
       at = (at->*c.along).get();
     }
     EXPECT_EQ(at, nullptr);
@@ -67,9 +67,9 @@ TEST(Placement, MixedOrderGivesTheExpectedShape) {
 
 TEST(Placement, RepeatedWordGoesIntoTheLesserSideOfItsEarlierCopy) {
   auto root = TreeOf({"m", "c", "m", "x"});
-  node& earlier = *root;
+  node& earlier = *root.get();
   ASSERT_EQ(earlier.tl->Word, "c");
-  ASSERT_NE(earlier.tl->ptr, nullptr);  // the later m: greater than c, so right of it
+  ASSERT_NE(earlier.tl->ptr.get(), nullptr);  // the later m: greater than c, so right of it
   EXPECT_EQ(earlier.tl->ptr->Word, "m");
   EXPECT_EQ(earlier.ptr->Word, "x");
   EXPECT_EQ(InspectTree(root.get()).entries, 4u);
@@ -89,12 +89,12 @@ TEST(Create, BuildsWhileTheAnswerIsYOrUpperY) {
 }
 
 // Input that ends part way through the dialogue: the pairs typed in full are
-// kept, and no entry is allocated for the rest.
+// kept, and no entry is made for the rest.
 TEST(Create, KeepsAndAllocatesOnlyCompletePairsWhenTheInputEnds) {
   const struct {
     const char* typed;
     std::vector<std::string> kept;  // in order
-    std::size_t allocated;          // entries allocated
+    std::size_t made;               // entries made
   } cases[] = {
       {"", {}, 0},
       {"m", {}, 0},
@@ -105,9 +105,8 @@ TEST(Create, KeepsAndAllocatesOnlyCompletePairsWhenTheInputEnds) {
   };
   for (const auto& c : cases) {
     ScriptedConsole console(c.typed);
-    const std::size_t before = AllocationsOfSize(sizeof(node));
     auto root = dictionary().Create();
-    EXPECT_EQ(AllocationsOfSize(sizeof(node)) - before, c.allocated) << '"' << c.typed << '"';
+    EXPECT_EQ(root.slabs().Live(), c.made) << '"' << c.typed << '"';
     EXPECT_EQ(InOrderWords(root.get()), c.kept) << '"' << c.typed << '"';
     EXPECT_TRUE(console::RunEnded()) << '"' << c.typed << '"';
   }
@@ -115,11 +114,11 @@ TEST(Create, KeepsAndAllocatesOnlyCompletePairsWhenTheInputEnds) {
 
 TEST(Add, OnAnEmptyDictionaryTheEntryBecomesTheRoot) {
   ScriptedConsole console("solo S");
-  std::unique_ptr<node> root;
+  Tree root;
   dictionary().Add(root);
-  ASSERT_NE(root, nullptr);
+  ASSERT_NE(root.get(), nullptr);
   EXPECT_EQ(root->Word, "solo");
-  EXPECT_EQ(root->Meaning, "S");
+  EXPECT_EQ(root->Meaning.view(), "S");
   EXPECT_EQ(console.TakePrinted(),
             "ENTER YOUR WORD: \nENTER THE MEANING OF THE WORD:\n"
             "WORD HAS BEEN ADDED IN THE DICTIONARY \n");
