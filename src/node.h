@@ -102,3 +102,17 @@ inline Link& EmptyLinkFor(Link& root, const std::string& key) {
   while (*link) link = &SideFor(**link, key);
   return *link;
 }
+
+// Asks the memory system for `entry` ahead of a walk that is about to read
+// it: walks over a large tree wait on memory at nearly every entry, and
+// asking for one that will be needed soon, while other work goes on, lets
+// those waits overlap. Its links and its word (whose bytes sit inside it
+// when short) share the entry's one cache line. Changes nothing but when
+// those bytes arrive. Only for an entry that exists.
+inline void PrefetchEntry(const node* entry) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(entry);
+#else
+  (void)entry;
+#endif
+}

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "node.h"
-#include "prefetch.h"
 
 namespace walk_detail {
 
