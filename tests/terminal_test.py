@@ -15,7 +15,7 @@ endings:    Ctrl-D on an empty line, Ctrl-C and the answer 2 end the run with
 suspend:    after Ctrl-Z and fg, after Ctrl-L and after a resize, the prompt
             and the line typed so far are shown again.
 paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
-            one with bytes that are not UTF-8, are all stored whole.
+            one with C1 controls and bytes that are not UTF-8, are all stored whole.
 editor_off: with TERM=dumb or unset, under the C locale, and with output
             to a file, keys are stored as bytes as they always were.
 
@@ -244,7 +244,7 @@ def controls(program):
 # ---- keys ------------------------------------------------------------------
 
 # (keys, the line shown before Enter, the word stored): each key is a tmux key
-# name, or ("text") typed as it is.
+# name, ('text') typed as it is, or H: and the bytes sent in hex.
 KEY_CASES = [
     (["'ab'", "Left", "'X'"], "aXb", "aXb"),
     (["'abc'", "BSpace"], "ab", "ab"),
@@ -259,6 +259,22 @@ KEY_CASES = [
     (["'日本語'", "Left", "BSpace"], "日語", "日語"),           # three bytes each
     (["'ñandú'", "Left", "Left", "BSpace", "End", "'s'"], "ñadús", "ñadús"),
     (["'x'", "C-l"], "x", "x"),
+    # C1 controls typed as UTF-8 are characters, not editing commands (the
+    # editor shows U+0080 + n as ^ and U+00C0 + n).
+    (["'a'", "H:c2 9b", "'b'"], "a^\u00dbb", "a<U+009B>b"),
+    (["'foobar'", "H:c2 88", "H:c2 85", "H:c2 9f", "Left", "'z'"], "foobar^\u00c8^\u00c5z^\u00df",
+     "foobar<U+0088><U+0085>z<U+009F>"),
+    # A byte that can begin no character is shown before the next key.
+    (["'a'", "H:ff"], "a\\U+DCFF", "a<FF>"),
+    (["'a'", "H:f5"], "a\\U+DCF5", "a<F5>"),
+    # Ctrl-W: the word is what the program reads, anything but blanks.
+    (["'ab c/d:e'", "C-w", "BSpace"], "ab", "ab"),
+    (["'ab c'", "H:ff", "'d'", "C-w", "BSpace"], "ab", "ab"),
+    (["'ab cd  '", "C-w", "BSpace"], "ab", "ab"),
+    # Keys that do nothing here store nothing; Ctrl and Alt with the arrows move by words.
+    (["'a'", "PPage", "'b'", "NPage", "F1", "F5", "IC", "S-Right", "'c'"], "abc", "abc"),
+    (["'bc'", "C-Left", "'a'", "C-Right", "'d'"], "abcd", "abcd"),
+    (["'bc'", "M-Left", "'a'", "M-Right", "'d'"], "abcd", "abcd"),
 ]
 
 
@@ -266,6 +282,8 @@ def send(sequence):
     for key in sequence:
         if key.startswith("'"):
             text(key[1:-1])
+        elif key.startswith("H:"):
+            tmux("send-keys", "-t", "session", "-H", *key[2:].split())
         else:
             keys(key)
 
@@ -344,7 +362,7 @@ def history(program):
 # ---- completion ------------------------------------------------------------
 
 WORDS = [("apple", "a"), ("apricot", "b"), ("banana", "c"), ("cherry", "d"), ("chestnut", "e"),
-         ("apple", "f")] + [(f"w{n:03}", "x") for n in range(150)]
+         ("apple", "f"), ("thé", "g"), ("thè", "h")] + [(f"w{n:03}", "x") for n in range(150)]
 UPDATE = "ENTER THE WORD YOU WANT TO UPDATE:"
 DELETE = "ENTER THE WORD YOU WANT TO DELETE:"
 
@@ -424,6 +442,18 @@ def completion(program):
     keys("Enter")
     expect(["NODE HAS BEEN DELETED", "", CONTINUE])
     line("1")
+    # What several matches share is extended to whole characters only:
+    # thé and thè share the first byte of é and è.
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    text("t")
+    keys("Tab")
+    expect([DELETE + " th"])
+    text("é")
+    keys("Enter")
+    expect(["NODE HAS BEEN DELETED", "", CONTINUE])
+    line("1")
     # Tab elsewhere completes nothing: at the word to add it is typed as it is.
     expect(MENU_LINES)
     line("2")
@@ -436,8 +466,9 @@ def completion(program):
     expect(["WORD HAS BEEN ADDED IN THE DICTIONARY", "", CONTINUE])
     line("1")
     listed = listing().split(" ")
-    expected = ["apple->f", "apple->a", "apricot->b", "banana->fruit", "cher->new", "cherry->d"]
-    if listed[:6] != expected or "chestnut->e" in listed or "w149->x" in listed:
+    expected = ["apple->f", "apple->a", "apricot->b", "banana->fruit", "cher->new", "cherry->d",
+                "thè->h", "w000->x"]
+    if listed[:8] != expected or "chestnut->e" in listed or "w149->x" in listed:
         print(f"the listing begins {listed[:8]!r}")
         raise Failed()
     line("2")
@@ -531,12 +562,12 @@ def suspend(program):
 
 PASTED = 5000
 LONG = 2500  # the line whose meaning is 10,000 bytes
-NOT_UTF8_AT = 100  # the line whose word and meaning hold bytes that are not UTF-8
+NOT_UTF8_AT = 100  # the line whose word and meaning hold C1 controls and bytes that are not UTF-8
 
 
 def paste(program):
     pairs = [(b"w%04d" % n, b"L" * 10000 if n == LONG else b"m%04d" % n) for n in range(PASTED)]
-    pairs[NOT_UTF8_AT] = (b"w0100\xff\xfe", b"m0100\xc2")
+    pairs[NOT_UTF8_AT] = (b"w0100\xff\xfe\xc2\x9b", b"m0100\xc2\x88\xc2")
     lines = [word + b" " + meaning + (b" y" if n + 1 < PASTED else b" n") for n, (word, meaning) in enumerate(pairs)]
     # Then, in the same paste, a long word to add that arrives while the
     # program is busy writing the level-order listing, not reading: it must
@@ -568,12 +599,12 @@ def paste(program):
     start_at = shown.rfind(added + b"->")
     listed = shown[start_at:shown.find(b"\n", start_at)].split()
     expected = [added + b"->added"] + [word + b"->" + meaning for word, meaning in pairs]
-    expected[1 + NOT_UTF8_AT] = b"w0100<FF><FE>->m0100<C2>"  # as the terminal shows them
+    expected[1 + NOT_UTF8_AT] = b"w0100<FF><FE><U+009B>->m0100<U+0088><C2>"  # as shown
     if listed != expected:
         wrong = next((n for n, (a, b) in enumerate(zip(listed, expected)) if a != b), None)
         print(f"{len(listed)} pairs listed, {len(expected)} pasted; first difference at {wrong}")
         raise Failed()
-    print(f"{PASTED} lines pasted, one of 10,000 bytes, one with bytes that are not UTF-8, "
+    print(f"{PASTED} lines pasted, one of 10,000 bytes, one with C1 controls and bytes that are not UTF-8, "
           f"then a word of 10,000 bytes to add, were stored whole in {took:.2f} s")
 
 
