@@ -10,8 +10,9 @@ controls:   stored bytes that could act on the terminal (escape sequences, C1
 keys:       a table of keys typed, the line shown and the word stored.
 history:    Up and Down step through the lines typed in this run.
 completion: Tab at the two prompts that ask for a stored word.
-endings:    Ctrl-D on an empty line, Ctrl-C and the answer 2 end the run with
-            the terminal's modes as they were before it.
+endings:    Ctrl-D on an empty line, Ctrl-C, other signals that end a program
+            and the answer 2 end the run with the terminal's modes as they
+            were before it.
 suspend:    after Ctrl-Z and fg, after Ctrl-L and after a resize, the prompt
             and the line typed so far are shown again.
 paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
@@ -23,6 +24,7 @@ usage: terminal_test.py PROGRAM SCENARIO
 """
 import os
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -100,18 +102,23 @@ def line(typed):
     keys("Enter")
 
 
-def wait_for(expected, deadline_seconds=10):
-    """Waits until the screen ends with the lines `expected`; False if it never does."""
+def wait_until(condition, deadline_seconds=10):
+    """Waits until `condition()` holds; False if it never does."""
     deadline = time.monotonic() + deadline_seconds
-    while True:
-        shown = screen()
-        if shown[-len(expected):] == expected:
-            return True
+    while not condition():
         if time.monotonic() > deadline:
-            ends = [shown_line[:200] for shown_line in shown[-len(expected) - 2:]]
-            print(f"waited for {[wanted[:200] for wanted in expected]!r}; the screen ends {ends!r}")
             return False
         time.sleep(0.02)
+    return True
+
+
+def wait_for(expected, deadline_seconds=10):
+    """Waits until the screen ends with the lines `expected`; False if it never does."""
+    if wait_until(lambda: screen()[-len(expected):] == expected, deadline_seconds):
+        return True
+    ends = [shown_line[:200] for shown_line in screen()[-len(expected) - 2:]]
+    print(f"waited for {[wanted[:200] for wanted in expected]!r}; the screen ends {ends!r}")
+    return False
 
 
 class Failed(Exception):
@@ -403,11 +410,8 @@ def completion(program):
         print("the bell rang before Tab")
         raise Failed()
     keys("Tab")
-    deadline = time.monotonic() + 10
-    while not bell_rung() and time.monotonic() < deadline:
-        time.sleep(0.02)
     expect([DELETE + " zz"])
-    if not bell_rung():
+    if not wait_until(bell_rung):
         print("Tab with no match did not ring the bell")
         raise Failed()
     keys("C-u")
@@ -504,6 +508,22 @@ def endings(program):
     keys("C-c")
     expect([CONTINUE + " status=130"])
     modes_unchanged()
+    # Other signals that end a program, sent while a line is edited: the
+    # program ends by the signal, with the modes put back.
+    for ending in (signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGALRM):
+        run(program)
+        expect(MENU_LINES)
+        text("12")
+        expect([" Enter your Choice :", "12"])
+        pane = int(tmux("display-message", "-p", "-t", "session", "#{pane_pid}").stdout)
+        found = subprocess.run(["ps", "-o", "pid=", "--ppid", str(pane)], capture_output=True,
+                               text=True).stdout.split()
+        os.kill(int(found[0]), ending)
+        ended = f"status={128 + ending}"
+        if not wait_until(lambda: any(shown.endswith(ended) for shown in screen())):
+            print(f"after {ending.name} no line ends {ended!r}: the screen ends {screen()[-3:]!r}")
+            raise Failed()
+        modes_unchanged()
     # The answer 2.
     run(program)
     expect(MENU_LINES)
@@ -515,7 +535,8 @@ def endings(program):
     if any("^D" in shown or "^C" in shown for shown in screen()):
         print(f"a control was shown: {screen()!r}")
         raise Failed()
-    print("Ctrl-D, Ctrl-C and the answer 2 ended the run with the terminal's modes as before")
+    print("Ctrl-D, Ctrl-C, SIGTERM, SIGHUP, SIGUSR1, SIGALRM and the answer 2 ended the run with "
+          "the terminal's modes as before")
 
 
 # ---- suspend ---------------------------------------------------------------
