@@ -17,12 +17,15 @@ suspend:    after Ctrl-Z and fg, after Ctrl-L and after a resize, the prompt
             and the line typed so far are shown again.
 paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
             one with C1 controls and bytes that are not UTF-8, are all stored whole.
+out_of_memory: memory running out as Tab completes a word ends the run as
+            memory running out does elsewhere, with the modes put back.
 editor_off: with TERM=dumb or unset, under the C locale, and with output
             to a file, keys are stored as bytes as they always were.
 
 usage: terminal_test.py PROGRAM SCENARIO
 """
 import os
+import resource
 import shlex
 import signal
 import subprocess
@@ -515,10 +518,7 @@ def endings(program):
         expect(MENU_LINES)
         text("12")
         expect([" Enter your Choice :", "12"])
-        pane = int(tmux("display-message", "-p", "-t", "session", "#{pane_pid}").stdout)
-        found = subprocess.run(["ps", "-o", "pid=", "--ppid", str(pane)], capture_output=True,
-                               text=True).stdout.split()
-        os.kill(int(found[0]), ending)
+        os.kill(program_pid(), ending)
         ended = f"status={128 + ending}"
         if not wait_until(lambda: any(shown.endswith(ended) for shown in screen())):
             print(f"after {ending.name} no line ends {ended!r}: the screen ends {screen()[-3:]!r}")
@@ -629,6 +629,45 @@ def paste(program):
           f"then a word of 10,000 bytes to add, were stored whole in {took:.2f} s")
 
 
+# ---- out_of_memory --------------------------------------------------------
+
+def program_pid():
+    """The process id of the program, the one child of the shell in the terminal."""
+    shell = tmux("display-message", "-p", "-t", "session", "#{pane_pid}").stdout.strip()
+    children = subprocess.run(["ps", "-o", "pid=", "--ppid", shell], capture_output=True,
+                              text=True).stdout.split()
+    return int(children[0])
+
+
+def out_of_memory(program):
+    # A stored word of 4 MiB; then, at the prompt for the word to delete, the
+    # program may take no more address space than it has, and Tab must copy
+    # the word to complete it.
+    run(program)
+    expect(MENU_LINES)
+    line("1")
+    expect(["INSERT THE WORD:"])
+    big = os.path.join(WORK, "big")
+    with open(big, "wb") as pasted:
+        pasted.write(b"b" * (4 << 20) + b" m n\n")
+    tmux("load-buffer", "-b", "big", big)
+    tmux("paste-buffer", "-d", "-b", "big", "-t", "session")
+    expect([CONTINUE], 60)
+    line("1")
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    pid = program_pid()
+    with open(f"/proc/{pid}/status") as status:
+        size = next(int(entry.split()[1]) for entry in status if entry.startswith("VmSize:"))
+    resource.prlimit(pid, resource.RLIMIT_AS, (size * 1024, resource.RLIM_INFINITY))
+    text("b")
+    keys("Tab")
+    expect([DELETE + " b", "dictionary: out of memory", "status=1"])
+    modes_unchanged()
+    print("memory running out at Tab ended the run with status 1 and the terminal's modes as before")
+
+
 # ---- editor_off ------------------------------------------------------------
 
 def editor_off(program):
@@ -673,7 +712,7 @@ def editor_off(program):
 
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
-             "editor_off": editor_off}
+             "out_of_memory": out_of_memory, "editor_off": editor_off}
 
 
 def main():
