@@ -433,9 +433,10 @@ void Bind(const wchar_t* key, const wchar_t* function) {
   el_wset(editor.el, EL_BIND, key, function, nullptr);
 }
 
-// The console's LineEditor: edits one line after `prompt`. A redraw asked
-// for before the line began is dropped, as the line is drawn whole anyway;
-// a line that is not empty is added to the history.
+// The console's LineEditor: edits one line after `prompt` and returns as a
+// LineEditor does. A redraw asked for before the line began is dropped, as
+// the line is drawn whole anyway; a line that is not empty is added to the
+// history.
 long EditOneLine(std::string_view prompt, const console::CompletionSource& complete,
                  std::string& line) {
   editor.prompt = Widen(prompt);
