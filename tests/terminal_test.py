@@ -19,13 +19,17 @@ paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
             one with C1 controls and bytes that are not UTF-8, are all stored whole.
 out_of_memory: memory running out as Tab completes a word ends the run as
             memory running out does elsewhere, with the modes put back.
+resize:     a resize while the program waits to write a long list of
+            completions to a terminal that is not reading loses none of it.
 editor_off: with TERM=dumb or unset, under the C locale, and with output
             to a file, keys are stored as bytes as they always were.
 
 usage: terminal_test.py PROGRAM SCENARIO
 """
 import os
+import pty
 import resource
+import select
 import shlex
 import signal
 import subprocess
@@ -668,6 +672,86 @@ def out_of_memory(program):
     print("memory running out at Tab ended the run with status 1 and the terminal's modes as before")
 
 
+# ---- resize ---------------------------------------------------------------
+
+def resize(program):
+    # A terminal of the test's own (tmux reads all the time): it stops
+    # reading while the program writes the list of 100 long completions, so
+    # the program waits in a write, and is then signalled a resize, twice,
+    # so that the second signal finds a write that has written nothing yet.
+    words, length = 100, 5000
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.execve(program, [program], dict(os.environ, TERM="xterm", LC_ALL=UTF8))
+    shown = bytearray()
+
+    closed = []  # the program has closed the terminal
+
+    def read_shown(seconds):
+        if not closed and select.select([terminal], [], [], seconds)[0]:
+            try:
+                shown.extend(os.read(terminal, 1 << 16))
+            except OSError:  # EIO: no one has the terminal open any more
+                closed.append(True)
+
+    def until(condition, what, deadline_seconds=30):
+        deadline = time.monotonic() + deadline_seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                print(f"waited for {what}; the terminal shows {bytes(shown[-200:])!r}")
+                raise Failed()
+            read_shown(0.02)
+
+    def type_in(typed, then):
+        for start in range(0, len(typed), 4096):
+            os.write(terminal, typed[start:start + 4096])
+            read_shown(0)
+        until(lambda: then in shown, repr(then))
+
+    def waiting_write():
+        """The arguments of the write the program waits in, or None."""
+        with open(f"/proc/{pid}/syscall") as call:
+            fields = call.read().split()
+        return fields[:3] if fields[0] == "1" else None
+
+    try:
+        until(lambda: MENU_LINES[-1].encode() in shown, "the menu")
+        type_in(b"1\n", b"INSERT THE WORD:")
+        pairs = b" y\n".join(b"p%03d" % n + b"x" * length + b" m" for n in range(words))
+        type_in(pairs + b" n\n", CONTINUE.encode())
+        type_in(b"1\n", MENU_LINES[-1].encode())
+        type_in(b"4\n", DELETE.encode())
+        type_in(b"p\t", b"p0")
+        del shown[:]
+        os.write(terminal, b"\t")
+        before = None
+        for _ in range(2):
+            deadline = time.monotonic() + 10
+            while waiting_write() is None or waiting_write() == before:
+                if time.monotonic() > deadline:
+                    if waiting_write() is not None:
+                        break  # a write restarted after the signal, as it should
+                    print("the program did not wait to write the list")
+                    raise Failed()
+                time.sleep(0.005)
+            before = waiting_write()
+            os.kill(pid, signal.SIGWINCH)
+        until(lambda: shown.count(b"\r\np0") >= words and shown.endswith(b"p0"),
+              f"{words} completions, then the line again", 10)
+        os.write(terminal, b"\x15\x04")  # Ctrl-U, then Ctrl-D on the empty line
+        until(lambda: closed, "the program to end")
+        _, status = os.waitpid(pid, 0)
+        pid = 0
+        if status != 0:
+            print(f"the program ended with wait status {status}")
+            raise Failed()
+    finally:
+        if pid:
+            os.kill(pid, signal.SIGKILL)
+        os.close(terminal)
+    print(f"{words} completions of {length} bytes were all shown across two resizes")
+
+
 # ---- editor_off ------------------------------------------------------------
 
 def editor_off(program):
@@ -712,7 +796,7 @@ def editor_off(program):
 
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
-             "out_of_memory": out_of_memory, "editor_off": editor_off}
+             "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off}
 
 
 def main():
