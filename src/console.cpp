@@ -14,7 +14,19 @@
 #include <limits>
 #include <utility>
 
+#include "blank.h"
+
 namespace console {
+
+// POSIX allows two names for the error; on Linux they are one.
+bool WouldBlock(int error) {
+#if EAGAIN == EWOULDBLOCK
+  return error == EAGAIN;
+#else
+  return error == EAGAIN || error == EWOULDBLOCK;
+#endif
+}
+
 namespace {
 
 // ---- State -----------------------------------------------------------------
@@ -155,11 +167,6 @@ int NextByte() {
   return PeekByte();
 }
 
-bool IsSpace(int byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
-         byte == '\r';
-}
-
 bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
 // Skips whitespace; returns the first byte after it, left unread, or kNoByte.
@@ -205,16 +212,6 @@ bool NothingLeft() {
 }
 
 // ---- The standard streams --------------------------------------------------
-
-// True for the error of a call that would have had to wait. POSIX allows two
-// names for it; on Linux they are one.
-bool WouldBlock(int error) {
-#if EAGAIN == EWOULDBLOCK
-  return error == EAGAIN;
-#else
-  return error == EAGAIN || error == EWOULDBLOCK;
-#endif
-}
 
 // True when a call on `fd` failed only because the descriptor does not
 // block (a launcher may hand the program one); waits until it is ready.

@@ -118,4 +118,8 @@ void Flush();
 // The input bytes already read from the stream but not yet taken.
 std::string_view Buffered();
 
+// True for the error of a call that would have had to wait: a descriptor
+// that does not block (a launcher may hand the program one) was not ready.
+bool WouldBlock(int error);
+
 }  // namespace console

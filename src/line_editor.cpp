@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 
+#include "blank.h"
 #include "utf8.h"
 
 namespace {
@@ -32,21 +34,15 @@ bool IsByteOfItsOwn(wchar_t c) { return c >= kByteBase + 0x80 && c <= kByteBase 
 // The character that starts `bytes`, which is not empty; `used` is set to
 // the number of bytes it takes.
 wchar_t Decode(std::string_view bytes, std::size_t& used) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  used = lead < 0x80 ? 1 : Utf8Length(bytes);
+  used = Utf8Length(bytes);
   if (used == 0) {
     used = 1;
-    return static_cast<wchar_t>(kByteBase + lead);
+    return static_cast<wchar_t>(kByteBase + static_cast<unsigned char>(bytes[0]));
   }
-  if (used == 1) return lead;
-  const unsigned char lead_bits[] = {0, 0, 0x1f, 0x0f, 0x07};
-  auto code = static_cast<unsigned long>(lead & lead_bits[used]);
-  for (std::size_t i = 1; i < used; ++i) {
-    code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3fU);
-  }
-  return static_cast<wchar_t>(code);
+  return static_cast<wchar_t>(Utf8Decode(bytes, used));
 }
 
+// The characters of `bytes`, decoded as the keys typed are.
 std::wstring Widen(std::string_view bytes) {
   std::wstring wide;
   for (std::size_t used = 0; !bytes.empty(); bytes.remove_prefix(used)) {
@@ -55,6 +51,8 @@ std::wstring Widen(std::string_view bytes) {
   return wide;
 }
 
+// Appends the bytes of the characters [from, to) to `bytes`: UTF-8, except
+// that a byte kept as a character of its own turns back into that byte.
 void AppendNarrow(const wchar_t* from, const wchar_t* to, std::string& bytes) {
   for (; from != to; ++from) {
     const auto c = static_cast<unsigned long>(*from);
@@ -86,16 +84,39 @@ void AppendNarrow(const wchar_t* from, const wchar_t* to, std::string& bytes) {
 // being edited then. libedit's own handling (EL_SIGNAL) is left off: it acts
 // only while a line is edited, and its handlers redraw from within the
 // signal. These handlers call only functions that are safe in a signal
-// handler; the redraw waits for the read they interrupt.
+// handler; the redraw waits for the wait for a key that they interrupt.
 
 termios original_modes;             // the terminal's modes before the editor started
 volatile sig_atomic_t redraw = 0;   // the program was continued: draw the line again
 volatile sig_atomic_t resized = 0;  // the terminal changed size
 
+// Puts the terminal's modes back as they were before the editor started.
 void PutBackModes() { ::tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes); }
 
-// SIGINT, SIGQUIT, SIGTERM, SIGHUP: installed to act once (SA_RESETHAND),
-// so the signal raised again ends the program as it would have.
+// The signals whose default action ends the program, with or without a core
+// dump; SIGPIPE among them, as it ends the program today.
+constexpr int kEndingSignals[] = {SIGINT,
+                                  SIGQUIT,
+                                  SIGTERM,
+                                  SIGHUP,
+                                  SIGPIPE,
+                                  SIGUSR1,
+                                  SIGUSR2,
+                                  SIGALRM,
+                                  SIGVTALRM,
+                                  SIGPROF,
+                                  SIGXCPU,
+                                  SIGXFSZ,
+                                  SIGABRT,
+                                  SIGSEGV,
+                                  SIGBUS,
+                                  SIGFPE,
+                                  SIGILL,
+                                  SIGSYS};
+
+// A signal that ends the program: installed to act once (SA_RESETHAND), so
+// the signal raised again, or the fault met again on return, ends the
+// program as it would have.
 extern "C" void OnEnding(int signal_number) {
   PutBackModes();
   ::raise(signal_number);
@@ -128,13 +149,14 @@ extern "C" void OnStop(int signal_number) {
 extern "C" void OnContinue(int) { redraw = 1; }
 extern "C" void OnResize(int) { resized = 1; }
 
-// Installs `handler` for `signal_number` unless the signal is ignored. Not
-// restarting: a read waiting for a key returns, so the line is redrawn at once.
+// Installs `handler` for `signal_number` when the signal has its default
+// action: one that is ignored, or handled by a tool the program runs under,
+// is left so.
 void Handle(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
   struct sigaction before {};
   ::sigaction(signal_number, nullptr, &before);
-  if (before.sa_handler == SIG_IGN) return;
+  if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) return;
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
@@ -158,6 +180,7 @@ struct Editor {
 
 Editor editor;
 
+// libedit's prompt: the line in progress of the dialogue.
 wchar_t* Prompt(EditLine*) { return editor.prompt.data(); }
 
 // Acts on a signal that came while waiting for a key.
@@ -177,7 +200,9 @@ void AfterSignal() {
 }
 
 // Reads more bytes from the terminal after the undecoded ones: 1, 0 at the
-// end of input, or -1 with errno set.
+// end of input, or -1 with errno set. The wait is a poll, which a signal
+// interrupts even where the handler asks for calls to be restarted, so that
+// a redraw the signal asks for happens at once.
 int ReadMore() {
   if (editor.next > 0) {
     std::copy(editor.in + editor.next, editor.in + editor.end, editor.in);
@@ -186,46 +211,114 @@ int ReadMore() {
   }
   while (true) {
     AfterSignal();
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&ready, 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
     const long got = ::read(STDIN_FILENO, editor.in + editor.end, sizeof editor.in - editor.end);
     if (got > 0) {
       editor.end += static_cast<std::size_t>(got);
       return 1;
     }
     if (got == 0) return 0;
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN) {  // a descriptor that does not block: wait until it is ready
-      pollfd ready{STDIN_FILENO, POLLIN, 0};
-      ::poll(&ready, 1, -1);
-      continue;
-    }
-    return -1;
+    if (errno != EINTR && !console::WouldBlock(errno)) return -1;
   }
+}
+
+// Makes sure that at least `count` undecoded bytes are at hand, reading more
+// while there are fewer: 1, else what ReadMore gave.
+int Fill(std::size_t count) {
+  while (editor.end - editor.next < count) {
+    const int got = ReadMore();
+    if (got != 1) return got;
+  }
+  return 1;
+}
+
+// The escape sequences of the keys the editor acts on, with what each does:
+// the arrows, Home, End, Delete, and Ctrl or Alt with Left and Right, in the
+// forms terminals send. Every other escape sequence is dropped when read.
+constexpr struct {
+  const char* keys;
+  const wchar_t* function;
+} kSequences[] = {
+    {"\x1b[A", L"ed-prev-history"},
+    {"\x1bOA", L"ed-prev-history"},
+    {"\x1b[B", L"ed-next-history"},
+    {"\x1bOB", L"ed-next-history"},
+    {"\x1b[C", L"ed-next-char"},
+    {"\x1bOC", L"ed-next-char"},
+    {"\x1b[D", L"ed-prev-char"},
+    {"\x1bOD", L"ed-prev-char"},
+    {"\x1b[H", L"ed-move-to-beg"},
+    {"\x1bOH", L"ed-move-to-beg"},
+    {"\x1b[1~", L"ed-move-to-beg"},
+    {"\x1b[7~", L"ed-move-to-beg"},
+    {"\x1b[F", L"ed-move-to-end"},
+    {"\x1bOF", L"ed-move-to-end"},
+    {"\x1b[4~", L"ed-move-to-end"},
+    {"\x1b[8~", L"ed-move-to-end"},
+    {"\x1b[3~", L"ed-delete-next-char"},
+    {"\x1b[1;5D", L"dictionary-prev-word"},
+    {"\x1b[1;3D", L"dictionary-prev-word"},
+    {"\x1b[1;5C", L"dictionary-next-word"},
+    {"\x1b[1;3C", L"dictionary-next-word"},
+};
+
+constexpr std::size_t kLongestSequence = 32;  // longer runs are not taken for one
+
+// At an escape sequence that no key above sends, reads it to its end and
+// drops it, so that a key such as PageUp or F5 stores nothing: CSI (ESC [,
+// then parameter and intermediate bytes, then a final byte) and SS3 (ESC O
+// and one byte). True when one was dropped.
+bool DroppedUnknownSequence() {
+  const auto at = [](std::size_t i) {
+    return static_cast<unsigned char>(editor.in[editor.next + i]);
+  };
+  if (at(0) != 0x1b || Fill(2) != 1) return false;
+  std::size_t length = 0;
+  if (at(1) == 'O') {
+    if (Fill(3) != 1 || at(2) < 0x40 || at(2) > 0x7e) return false;
+    length = 3;
+  } else if (at(1) == '[') {
+    for (std::size_t i = 2; length == 0; ++i) {
+      if (i == kLongestSequence || Fill(i + 1) != 1) return false;
+      if (at(i) >= 0x40 && at(i) <= 0x7e) {
+        length = i + 1;
+      } else if (at(i) < 0x20 || at(i) > 0x3f) {
+        return false;
+      }
+    }
+  } else {
+    return false;
+  }
+  const std::string_view sequence(editor.in + editor.next, length);
+  for (const auto& known : kSequences) {
+    if (sequence == known.keys) return false;
+  }
+  editor.next += length;
+  return true;
 }
 
 // libedit's source of keys: 1 with the next character in `key`, 0 at the end
 // of input, -1 on an error.
 int ReadKey(EditLine*, wchar_t* key) {
-  if (editor.next == editor.end) {
-    const int got = ReadMore();
+  do {
+    const int got = Fill(1);
     if (got != 1) return got;
-  }
+  } while (DroppedUnknownSequence());
   // A character cut off at the end of what was read is waited for, as long
   // as the bytes so far can begin one.
-  auto available = [] {
-    return std::string_view(editor.in + editor.next, editor.end - editor.next);
-  };
-  const auto lead = static_cast<unsigned char>(editor.in[editor.next]);
-  const std::size_t wanted = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 1;
-  while (available().size() < wanted) {
-    const std::string_view so_far = available();
-    bool can_begin = true;
-    for (std::size_t i = 1; i < so_far.size(); ++i) {
-      can_begin = can_begin && (static_cast<unsigned char>(so_far[i]) & 0xc0) == 0x80;
+  const std::size_t wanted = Utf8LeadLength(static_cast<unsigned char>(editor.in[editor.next]));
+  for (std::size_t have = 1; have < wanted; ++have) {
+    if (Fill(have + 1) != 1 ||
+        !IsUtf8Continuation(static_cast<unsigned char>(editor.in[editor.next + have]))) {
+      break;
     }
-    if (!can_begin || ReadMore() != 1) break;
   }
   std::size_t used = 0;
-  *key = Decode(available(), used);
+  *key = Decode(std::string_view(editor.in + editor.next, editor.end - editor.next), used);
   editor.next += used;
   editor.previous_key = editor.key;
   editor.key = *key;
@@ -243,24 +336,55 @@ unsigned char EndOrDelete(EditLine* el, int) {
   return CC_REFRESH;
 }
 
-bool IsSpace(wchar_t c) {
-  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
+// The words the editor's word keys act on are the tokens the program reads:
+// runs of characters other than blanks.
+
+// Back from `from` over the characters that are not blanks, down to `buffer`.
+const wchar_t* BackOverWord(const wchar_t* buffer, const wchar_t* from) {
+  while (from > buffer && !IsSpace(from[-1])) --from;
+  return from;
+}
+
+// The start of the word before the cursor, past the blanks just before it.
+const wchar_t* StartOfWordBefore(const LineInfoW* line) {
+  const wchar_t* start = line->cursor;
+  while (start > line->buffer && IsSpace(start[-1])) --start;
+  return BackOverWord(line->buffer, start);
+}
+
+// Ctrl-W: deletes the word before the cursor and the blanks after it.
+unsigned char DeleteWordBefore(EditLine* el, int) {
+  const LineInfoW* line = el_wline(el);
+  const auto count = static_cast<int>(line->cursor - StartOfWordBefore(line));
+  if (count == 0) return CC_NORM;
+  el_wdeletestr(el, count);
+  return CC_REFRESH;
+}
+
+// Ctrl-Left, Alt-Left: moves the cursor to the start of the word before it.
+unsigned char MoveToWordBefore(EditLine* el, int) {
+  const LineInfoW* line = el_wline(el);
+  el_cursor(el, -static_cast<int>(line->cursor - StartOfWordBefore(line)));
+  return CC_CURSOR;
+}
+
+// Ctrl-Right, Alt-Right: moves the cursor to the end of the word after it.
+unsigned char MoveToWordAfter(EditLine* el, int) {
+  const LineInfoW* line = el_wline(el);
+  const wchar_t* end = line->cursor;
+  while (end < line->lastchar && IsSpace(*end)) ++end;
+  while (end < line->lastchar && !IsSpace(*end)) ++end;
+  el_cursor(el, static_cast<int>(end - line->cursor));
+  return CC_CURSOR;
 }
 
 constexpr std::size_t kListed = 100;  // the most completions listed
 
-// Tab: where a stored word is asked for, completes the word before the
-// cursor: one match completes it; several extend it to their longest common
-// prefix, and a Tab right after lists them; none rings the bell. Elsewhere
-// the Tab is taken as typed.
-unsigned char Complete(EditLine* el, int) {
-  if (editor.complete == nullptr || !*editor.complete) {
-    el_winsertstr(el, L"\t");
-    return CC_REFRESH;
-  }
+// Completes the word before the cursor from the stored words, as Complete
+// says.
+unsigned char CompleteWord(EditLine* el) {
   const LineInfoW* line = el_wline(el);
-  const wchar_t* start = line->cursor;
-  while (start > line->buffer && !IsSpace(start[-1])) --start;
+  const wchar_t* start = BackOverWord(line->buffer, line->cursor);
   std::string prefix;
   AppendNarrow(start, line->cursor, prefix);
   const console::Completions found = (*editor.complete)(prefix, kListed);
@@ -285,10 +409,34 @@ unsigned char Complete(EditLine* el, int) {
   return CC_REDISPLAY;
 }
 
+// Tab: where a stored word is asked for, completes the word before the
+// cursor: one match completes it; several extend it to their longest common
+// prefix, and a Tab right after lists them; none rings the bell. Elsewhere
+// the Tab is taken as typed. Running out of memory ends the read as the end
+// of input does, with the run's failure recorded, since an exception must
+// not pass through libedit.
+unsigned char Complete(EditLine* el, int) {
+  if (editor.complete == nullptr || !*editor.complete) {
+    el_winsertstr(el, L"\t");
+    return CC_REFRESH;
+  }
+  try {
+    return CompleteWord(el);
+  } catch (const std::bad_alloc&) {
+    console::RunOutOfMemory();
+    return CC_EOF;
+  }
+}
+
+// Binds `key` (in libedit's notation) to the editor function named `function`.
 void Bind(const wchar_t* key, const wchar_t* function) {
   el_wset(editor.el, EL_BIND, key, function, nullptr);
 }
 
+// The console's LineEditor: edits one line after `prompt` and returns as a
+// LineEditor does. A redraw asked for before the line began is dropped, as
+// the line is drawn whole anyway; a line that is not empty is added to the
+// history.
 long EditOneLine(std::string_view prompt, const console::CompletionSource& complete,
                  std::string& line) {
   editor.prompt = Widen(prompt);
@@ -315,6 +463,7 @@ long EditOneLine(std::string_view prompt, const console::CompletionSource& compl
   return static_cast<long>(line.size());
 }
 
+// At the program's exit: frees the editor and puts the terminal's modes back.
 void EndEditor() {
   el_end(editor.el);
   history_wend(editor.history);
@@ -332,11 +481,11 @@ console::LineEditor StartLineEditor() {
     return nullptr;
   }
   std::atexit(EndEditor);
-  for (int ending : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
-    Handle(ending, OnEnding, static_cast<int>(SA_RESETHAND));
-  Handle(SIGTSTP, OnStop, 0);
-  Handle(SIGCONT, OnContinue, 0);
-  Handle(SIGWINCH, OnResize, 0);
+  for (int ending : kEndingSignals) Handle(ending, OnEnding, static_cast<int>(SA_RESETHAND));
+  // Restarting: a write cut short by a resize would lose what it wrote.
+  Handle(SIGTSTP, OnStop, SA_RESTART);
+  Handle(SIGCONT, OnContinue, SA_RESTART);
+  Handle(SIGWINCH, OnResize, SA_RESTART);
 
   // The history lives as long as the run, like the dictionary, and is never
   // written to a file: the lines typed hold its words and meanings.
@@ -354,15 +503,28 @@ console::LineEditor StartLineEditor() {
   el_wset(editor.el, EL_GETCFN, ReadKey);
   el_wset(editor.el, EL_ADDFN, L"dictionary-end-or-delete", L"end of input or delete", EndOrDelete);
   el_wset(editor.el, EL_ADDFN, L"dictionary-complete", L"complete a stored word", Complete);
+  el_wset(editor.el,
+          EL_ADDFN,
+          L"dictionary-delete-prev-word",
+          L"delete the word before",
+          DeleteWordBefore);
+  el_wset(editor.el, EL_ADDFN, L"dictionary-prev-word", L"to the word before", MoveToWordBefore);
+  el_wset(editor.el,
+          EL_ADDFN,
+          L"dictionary-next-word",
+          L"to the end of the word after",
+          MoveToWordAfter);
   Bind(L"^D", L"dictionary-end-or-delete");
   Bind(L"^I", L"dictionary-complete");
-  Bind(L"^W", L"ed-delete-prev-word");  // emacs mode would kill a region
-  Bind(L"^U", L"vi-kill-line-prev");    // the line before the cursor
-  Bind(L"^K", L"ed-kill-line");         // the line after it
-  for (const wchar_t* home : {L"\\e[H", L"\\eOH", L"\\e[1~", L"\\e[7~"})
-    Bind(home, L"ed-move-to-beg");
-  for (const wchar_t* end : {L"\\e[F", L"\\eOF", L"\\e[4~", L"\\e[8~"})
-    Bind(end, L"ed-move-to-end");
-  Bind(L"\\e[3~", L"ed-delete-next-char");
+  Bind(L"^W", L"dictionary-delete-prev-word");  // emacs mode would kill a region
+  Bind(L"^U", L"vi-kill-line-prev");            // the line before the cursor
+  Bind(L"^K", L"ed-kill-line");                 // the line after it
+  for (const auto& known : kSequences) Bind(Widen(known.keys).c_str(), known.function);
+  // The C1 controls U+0080 to U+009F are typed as characters like any other;
+  // emacs mode would take them for Meta with a control key.
+  for (wchar_t c1 = 0x80; c1 <= 0x9f; ++c1) {
+    const wchar_t key[] = {c1, L'\0'};
+    Bind(key, L"ed-insert");
+  }
   return EditOneLine;
 }

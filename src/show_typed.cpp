@@ -34,17 +34,14 @@ void ShowTyped(std::string_view text, bool utf8,
       shown_as(std::string_view(caret, sizeof caret), 1);
     } else if (byte < 0x80) {
       ++i;
-    } else if (!utf8) {
-      if (byte <= 0x9f) {
-        const char hex[4] = {'<', kHex[byte >> 4], kHex[byte & 0xf], '>'};
-        shown_as(std::string_view(hex, sizeof hex), 1);
-      } else {
-        ++i;
-      }
-    } else if (const std::size_t length = Utf8Length(text.substr(i)); length == 0) {
+    } else if (const std::size_t length = utf8           ? Utf8Length(text.substr(i))
+                                          : byte <= 0x9f ? 0
+                                                         : 1;
+               length == 0) {
+      // Not valid UTF-8, or a C1 control byte of another character set.
       const char hex[4] = {'<', kHex[byte >> 4], kHex[byte & 0xf], '>'};
       shown_as(std::string_view(hex, sizeof hex), 1);
-    } else if (byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+    } else if (utf8 && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
       const auto code = static_cast<unsigned char>(text[i + 1]);  // a C1 control
       const char point[8] = {'<', 'U', '+', '0', '0', kHex[code >> 4], kHex[code & 0xf], '>'};
       shown_as(std::string_view(point, sizeof point), 2);

@@ -5,31 +5,51 @@
 #include <cstddef>
 #include <string_view>
 
+// The number of bytes in a sequence that `lead` starts: 2 to 4 for a byte
+// that can begin a valid multi-byte sequence, else 1 (an ASCII byte, a
+// continuation byte, 0xC0 and 0xC1, which only begin overlong forms, and
+// 0xF5 to 0xFF, which begin only values past U+10FFFF or nothing).
+constexpr std::size_t Utf8LeadLength(unsigned char lead) {
+  if (lead >= 0xc2 && lead <= 0xdf) return 2;
+  if (lead >= 0xe0 && lead <= 0xef) return 3;
+  if (lead >= 0xf0 && lead <= 0xf4) return 4;
+  return 1;
+}
+
+constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
+
 // The length of the valid UTF-8 sequence that starts `bytes`, or 0 when its
 // first byte starts none: a stray continuation byte, a cut-off sequence, an
-// overlong form, a surrogate, a value past U+10FFFF, or 0xF8 to 0xFF.
+// overlong form, a surrogate, a value past U+10FFFF, or 0xF8 to 0xFF. An
+// ASCII byte counts as a sequence of one.
 inline std::size_t Utf8Length(std::string_view bytes) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char lead = at(0);
-  std::size_t length = 0;
+  if (lead < 0x80) return 1;
+  const std::size_t length = Utf8LeadLength(lead);
+  if (length == 1) return 0;
   unsigned char low = 0x80;   // the bounds of the second byte, which rule out
   unsigned char high = 0xbf;  // overlong forms, surrogates and values past U+10FFFF
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-  } else {
-    return 0;
-  }
+  if (lead == 0xe0) low = 0xa0;
+  if (lead == 0xed) high = 0x9f;
+  if (lead == 0xf0) low = 0x90;
+  if (lead == 0xf4) high = 0x8f;
   if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
   for (std::size_t i = 2; i < length; ++i) {
-    if (at(i) < 0x80 || at(i) > 0xbf) return 0;
+    if (!IsUtf8Continuation(at(i))) return 0;
   }
   return length;
+}
+
+// The code point of the valid sequence of `length` bytes (Utf8Length) that
+// starts `bytes`.
+inline char32_t Utf8Decode(std::string_view bytes, std::size_t length) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (length == 1) return lead;
+  const unsigned char lead_bits = 0x7f >> length;  // 0x1f, 0x0f, 0x07
+  auto code = static_cast<char32_t>(lead & lead_bits);
+  for (std::size_t i = 1; i < length; ++i) {
+    code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3fU);
+  }
+  return code;
 }

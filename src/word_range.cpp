@@ -1,7 +1,10 @@
 #include "word_range.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "utf8.h"
 
 namespace {
 
@@ -13,6 +16,19 @@ bool StartsWith(const std::string& word, std::string_view prefix) {
 std::size_t CommonLength(std::string_view left, std::string_view right) {
   std::size_t length = 0;
   while (length < left.size() && length < right.size() && left[length] == right[length]) ++length;
+  return length;
+}
+
+// `length`, or less when a cut there would split a valid UTF-8 character of
+// `word`: then the start of that character, but never less than `least`. So
+// a completion never ends in part of a character.
+std::size_t WholeCharacters(std::string_view word, std::size_t length, std::size_t least) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(word[i]); };
+  if (length >= word.size() || !IsUtf8Continuation(at(length))) return length;
+  for (std::size_t start = length; start > 0 && length - start < 3;) {
+    if (IsUtf8Continuation(at(--start))) continue;
+    return Utf8Length(word.substr(start)) > length - start ? std::max(start, least) : length;
+  }
   return length;
 }
 
@@ -57,7 +73,10 @@ console::Completions WordsStartingWith(const node* root, std::string_view prefix
       later.push_back(next);
     }
   }
-  if (first != nullptr) found.common = first->substr(0, CommonLength(*first, *last));
+  if (first != nullptr) {
+    found.common =
+        first->substr(0, WholeCharacters(*first, CommonLength(*first, *last), prefix.size()));
+  }
   if (visited != nullptr) *visited = looked_at;
   return found;
 }

@@ -10,19 +10,28 @@ controls:   stored bytes that could act on the terminal (escape sequences, C1
 keys:       a table of keys typed, the line shown and the word stored.
 history:    Up and Down step through the lines typed in this run.
 completion: Tab at the two prompts that ask for a stored word.
-endings:    Ctrl-D on an empty line, Ctrl-C and the answer 2 end the run with
-            the terminal's modes as they were before it.
+endings:    Ctrl-D on an empty line, Ctrl-C, other signals that end a program
+            and the answer 2 end the run with the terminal's modes as they
+            were before it.
 suspend:    after Ctrl-Z and fg, after Ctrl-L and after a resize, the prompt
             and the line typed so far are shown again.
 paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
-            one with bytes that are not UTF-8, are all stored whole.
+            one with C1 controls and bytes that are not UTF-8, are all stored whole.
+out_of_memory: memory running out as Tab completes a word ends the run as
+            memory running out does elsewhere, with the modes put back.
+resize:     a resize while the program waits to write a long list of
+            completions to a terminal that is not reading loses none of it.
 editor_off: with TERM=dumb or unset, under the C locale, and with output
             to a file, keys are stored as bytes as they always were.
 
 usage: terminal_test.py PROGRAM SCENARIO
 """
 import os
+import pty
+import resource
+import select
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -100,18 +109,23 @@ def line(typed):
     keys("Enter")
 
 
-def wait_for(expected, deadline_seconds=10):
-    """Waits until the screen ends with the lines `expected`; False if it never does."""
+def wait_until(condition, deadline_seconds=10):
+    """Waits until `condition()` holds; False if it never does."""
     deadline = time.monotonic() + deadline_seconds
-    while True:
-        shown = screen()
-        if shown[-len(expected):] == expected:
-            return True
+    while not condition():
         if time.monotonic() > deadline:
-            ends = [shown_line[:200] for shown_line in shown[-len(expected) - 2:]]
-            print(f"waited for {[wanted[:200] for wanted in expected]!r}; the screen ends {ends!r}")
             return False
         time.sleep(0.02)
+    return True
+
+
+def wait_for(expected, deadline_seconds=10):
+    """Waits until the screen ends with the lines `expected`; False if it never does."""
+    if wait_until(lambda: screen()[-len(expected):] == expected, deadline_seconds):
+        return True
+    ends = [shown_line[:200] for shown_line in screen()[-len(expected) - 2:]]
+    print(f"waited for {[wanted[:200] for wanted in expected]!r}; the screen ends {ends!r}")
+    return False
 
 
 class Failed(Exception):
@@ -244,7 +258,7 @@ def controls(program):
 # ---- keys ------------------------------------------------------------------
 
 # (keys, the line shown before Enter, the word stored): each key is a tmux key
-# name, or ("text") typed as it is.
+# name, ('text') typed as it is, or H: and the bytes sent in hex.
 KEY_CASES = [
     (["'ab'", "Left", "'X'"], "aXb", "aXb"),
     (["'abc'", "BSpace"], "ab", "ab"),
@@ -259,6 +273,22 @@ KEY_CASES = [
     (["'日本語'", "Left", "BSpace"], "日語", "日語"),           # three bytes each
     (["'ñandú'", "Left", "Left", "BSpace", "End", "'s'"], "ñadús", "ñadús"),
     (["'x'", "C-l"], "x", "x"),
+    # C1 controls typed as UTF-8 are characters, not editing commands (the
+    # editor shows U+0080 + n as ^ and U+00C0 + n).
+    (["'a'", "H:c2 9b", "'b'"], "a^\u00dbb", "a<U+009B>b"),
+    (["'foobar'", "H:c2 88", "H:c2 85", "H:c2 9f", "Left", "'z'"], "foobar^\u00c8^\u00c5z^\u00df",
+     "foobar<U+0088><U+0085>z<U+009F>"),
+    # A byte that can begin no character is shown before the next key.
+    (["'a'", "H:ff"], "a\\U+DCFF", "a<FF>"),
+    (["'a'", "H:f5"], "a\\U+DCF5", "a<F5>"),
+    # Ctrl-W: the word is what the program reads, anything but blanks.
+    (["'ab c/d:e'", "C-w", "BSpace"], "ab", "ab"),
+    (["'ab c'", "H:ff", "'d'", "C-w", "BSpace"], "ab", "ab"),
+    (["'ab cd  '", "C-w", "BSpace"], "ab", "ab"),
+    # Keys that do nothing here store nothing; Ctrl and Alt with the arrows move by words.
+    (["'a'", "PPage", "'b'", "NPage", "F1", "F5", "IC", "S-Right", "'c'"], "abc", "abc"),
+    (["'bc'", "C-Left", "'a'", "C-Right", "'d'"], "abcd", "abcd"),
+    (["'bc'", "M-Left", "'a'", "M-Right", "'d'"], "abcd", "abcd"),
 ]
 
 
@@ -266,6 +296,8 @@ def send(sequence):
     for key in sequence:
         if key.startswith("'"):
             text(key[1:-1])
+        elif key.startswith("H:"):
+            tmux("send-keys", "-t", "session", "-H", *key[2:].split())
         else:
             keys(key)
 
@@ -344,7 +376,7 @@ def history(program):
 # ---- completion ------------------------------------------------------------
 
 WORDS = [("apple", "a"), ("apricot", "b"), ("banana", "c"), ("cherry", "d"), ("chestnut", "e"),
-         ("apple", "f")] + [(f"w{n:03}", "x") for n in range(150)]
+         ("apple", "f"), ("thé", "g"), ("thè", "h")] + [(f"w{n:03}", "x") for n in range(150)]
 UPDATE = "ENTER THE WORD YOU WANT TO UPDATE:"
 DELETE = "ENTER THE WORD YOU WANT TO DELETE:"
 
@@ -385,11 +417,8 @@ def completion(program):
         print("the bell rang before Tab")
         raise Failed()
     keys("Tab")
-    deadline = time.monotonic() + 10
-    while not bell_rung() and time.monotonic() < deadline:
-        time.sleep(0.02)
     expect([DELETE + " zz"])
-    if not bell_rung():
+    if not wait_until(bell_rung):
         print("Tab with no match did not ring the bell")
         raise Failed()
     keys("C-u")
@@ -424,6 +453,18 @@ def completion(program):
     keys("Enter")
     expect(["NODE HAS BEEN DELETED", "", CONTINUE])
     line("1")
+    # What several matches share is extended to whole characters only:
+    # thé and thè share the first byte of é and è.
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    text("t")
+    keys("Tab")
+    expect([DELETE + " th"])
+    text("é")
+    keys("Enter")
+    expect(["NODE HAS BEEN DELETED", "", CONTINUE])
+    line("1")
     # Tab elsewhere completes nothing: at the word to add it is typed as it is.
     expect(MENU_LINES)
     line("2")
@@ -436,8 +477,9 @@ def completion(program):
     expect(["WORD HAS BEEN ADDED IN THE DICTIONARY", "", CONTINUE])
     line("1")
     listed = listing().split(" ")
-    expected = ["apple->f", "apple->a", "apricot->b", "banana->fruit", "cher->new", "cherry->d"]
-    if listed[:6] != expected or "chestnut->e" in listed or "w149->x" in listed:
+    expected = ["apple->f", "apple->a", "apricot->b", "banana->fruit", "cher->new", "cherry->d",
+                "thè->h", "w000->x"]
+    if listed[:8] != expected or "chestnut->e" in listed or "w149->x" in listed:
         print(f"the listing begins {listed[:8]!r}")
         raise Failed()
     line("2")
@@ -473,6 +515,19 @@ def endings(program):
     keys("C-c")
     expect([CONTINUE + " status=130"])
     modes_unchanged()
+    # Other signals that end a program, sent while a line is edited: the
+    # program ends by the signal, with the modes put back.
+    for ending in (signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGALRM):
+        run(program)
+        expect(MENU_LINES)
+        text("12")
+        expect([" Enter your Choice :", "12"])
+        os.kill(program_pid(), ending)
+        ended = f"status={128 + ending}"
+        if not wait_until(lambda: any(shown.endswith(ended) for shown in screen())):
+            print(f"after {ending.name} no line ends {ended!r}: the screen ends {screen()[-3:]!r}")
+            raise Failed()
+        modes_unchanged()
     # The answer 2.
     run(program)
     expect(MENU_LINES)
@@ -484,7 +539,8 @@ def endings(program):
     if any("^D" in shown or "^C" in shown for shown in screen()):
         print(f"a control was shown: {screen()!r}")
         raise Failed()
-    print("Ctrl-D, Ctrl-C and the answer 2 ended the run with the terminal's modes as before")
+    print("Ctrl-D, Ctrl-C, SIGTERM, SIGHUP, SIGUSR1, SIGALRM and the answer 2 ended the run with "
+          "the terminal's modes as before")
 
 
 # ---- suspend ---------------------------------------------------------------
@@ -531,12 +587,12 @@ def suspend(program):
 
 PASTED = 5000
 LONG = 2500  # the line whose meaning is 10,000 bytes
-NOT_UTF8_AT = 100  # the line whose word and meaning hold bytes that are not UTF-8
+NOT_UTF8_AT = 100  # the line whose word and meaning hold C1 controls and bytes that are not UTF-8
 
 
 def paste(program):
     pairs = [(b"w%04d" % n, b"L" * 10000 if n == LONG else b"m%04d" % n) for n in range(PASTED)]
-    pairs[NOT_UTF8_AT] = (b"w0100\xff\xfe", b"m0100\xc2")
+    pairs[NOT_UTF8_AT] = (b"w0100\xff\xfe\xc2\x9b", b"m0100\xc2\x88\xc2")
     lines = [word + b" " + meaning + (b" y" if n + 1 < PASTED else b" n") for n, (word, meaning) in enumerate(pairs)]
     # Then, in the same paste, a long word to add that arrives while the
     # program is busy writing the level-order listing, not reading: it must
@@ -568,13 +624,132 @@ def paste(program):
     start_at = shown.rfind(added + b"->")
     listed = shown[start_at:shown.find(b"\n", start_at)].split()
     expected = [added + b"->added"] + [word + b"->" + meaning for word, meaning in pairs]
-    expected[1 + NOT_UTF8_AT] = b"w0100<FF><FE>->m0100<C2>"  # as the terminal shows them
+    expected[1 + NOT_UTF8_AT] = b"w0100<FF><FE><U+009B>->m0100<U+0088><C2>"  # as shown
     if listed != expected:
         wrong = next((n for n, (a, b) in enumerate(zip(listed, expected)) if a != b), None)
         print(f"{len(listed)} pairs listed, {len(expected)} pasted; first difference at {wrong}")
         raise Failed()
-    print(f"{PASTED} lines pasted, one of 10,000 bytes, one with bytes that are not UTF-8, "
+    print(f"{PASTED} lines pasted, one of 10,000 bytes, one with C1 controls and bytes that are not UTF-8, "
           f"then a word of 10,000 bytes to add, were stored whole in {took:.2f} s")
+
+
+# ---- out_of_memory --------------------------------------------------------
+
+def program_pid():
+    """The process id of the program, the one child of the shell in the terminal."""
+    shell = tmux("display-message", "-p", "-t", "session", "#{pane_pid}").stdout.strip()
+    children = subprocess.run(["ps", "-o", "pid=", "--ppid", shell], capture_output=True,
+                              text=True).stdout.split()
+    return int(children[0])
+
+
+def out_of_memory(program):
+    # A stored word of 4 MiB; then, at the prompt for the word to delete, the
+    # program may take no more address space than it has, and Tab must copy
+    # the word to complete it.
+    run(program)
+    expect(MENU_LINES)
+    line("1")
+    expect(["INSERT THE WORD:"])
+    big = os.path.join(WORK, "big")
+    with open(big, "wb") as pasted:
+        pasted.write(b"b" * (4 << 20) + b" m n\n")
+    tmux("load-buffer", "-b", "big", big)
+    tmux("paste-buffer", "-d", "-b", "big", "-t", "session")
+    expect([CONTINUE], 60)
+    line("1")
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    pid = program_pid()
+    with open(f"/proc/{pid}/status") as status:
+        size = next(int(entry.split()[1]) for entry in status if entry.startswith("VmSize:"))
+    resource.prlimit(pid, resource.RLIMIT_AS, (size * 1024, resource.RLIM_INFINITY))
+    text("b")
+    keys("Tab")
+    expect([DELETE + " b", "dictionary: out of memory", "status=1"])
+    modes_unchanged()
+    print("memory running out at Tab ended the run with status 1 and the terminal's modes as before")
+
+
+# ---- resize ---------------------------------------------------------------
+
+def resize(program):
+    # A terminal of the test's own (tmux reads all the time): it stops
+    # reading while the program writes the list of 100 long completions, so
+    # the program waits in a write, and is then signalled a resize, twice,
+    # so that the second signal finds a write that has written nothing yet.
+    words, length = 100, 5000
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.execve(program, [program], dict(os.environ, TERM="xterm", LC_ALL=UTF8))
+    shown = bytearray()
+
+    closed = []  # the program has closed the terminal
+
+    def read_shown(seconds):
+        if not closed and select.select([terminal], [], [], seconds)[0]:
+            try:
+                shown.extend(os.read(terminal, 1 << 16))
+            except OSError:  # EIO: no one has the terminal open any more
+                closed.append(True)
+
+    def until(condition, what, deadline_seconds=30):
+        deadline = time.monotonic() + deadline_seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                print(f"waited for {what}; the terminal shows {bytes(shown[-200:])!r}")
+                raise Failed()
+            read_shown(0.02)
+
+    def type_in(typed, then):
+        for start in range(0, len(typed), 4096):
+            os.write(terminal, typed[start:start + 4096])
+            read_shown(0)
+        until(lambda: then in shown, repr(then))
+
+    def waiting_write():
+        """The arguments of the write the program waits in, or None."""
+        with open(f"/proc/{pid}/syscall") as call:
+            fields = call.read().split()
+        return fields[:3] if fields[0] == "1" else None
+
+    try:
+        until(lambda: MENU_LINES[-1].encode() in shown, "the menu")
+        type_in(b"1\n", b"INSERT THE WORD:")
+        pairs = b" y\n".join(b"p%03d" % n + b"x" * length + b" m" for n in range(words))
+        type_in(pairs + b" n\n", CONTINUE.encode())
+        type_in(b"1\n", MENU_LINES[-1].encode())
+        type_in(b"4\n", DELETE.encode())
+        type_in(b"p\t", b"p0")
+        del shown[:]
+        os.write(terminal, b"\t")
+        before = None
+        for _ in range(2):
+            deadline = time.monotonic() + 10
+            while waiting_write() is None or waiting_write() == before:
+                if time.monotonic() > deadline:
+                    if waiting_write() is not None:
+                        break  # a write restarted after the signal, as it should
+                    print("the program did not wait to write the list")
+                    raise Failed()
+                time.sleep(0.005)
+            before = waiting_write()
+            os.kill(pid, signal.SIGWINCH)
+        until(lambda: shown.count(b"\r\np0") >= words and shown.endswith(b"p0"),
+              f"{words} completions, then the line again", 10)
+        os.write(terminal, b"\x15\x04")  # Ctrl-U, then Ctrl-D on the empty line
+        until(lambda: closed, "the program to end")
+        _, status = os.waitpid(pid, 0)
+        pid = 0
+        if status != 0:
+            print(f"the program ended with wait status {status}")
+            raise Failed()
+    finally:
+        if pid:
+            os.kill(pid, signal.SIGKILL)
+        os.close(terminal)
+    print(f"{words} completions of {length} bytes were all shown across two resizes")
 
 
 # ---- editor_off ------------------------------------------------------------
@@ -621,7 +796,7 @@ def editor_off(program):
 
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
-             "editor_off": editor_off}
+             "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off}
 
 
 def main():

@@ -58,6 +58,41 @@ TEST(WordsStartingWith, ListsEachMatchOnceInOrder) {
   EXPECT_EQ(WordsStartingWith(nullptr, "", 100).count, 0U);
 }
 
+// What the matches share ends on a whole character: a completion never
+// leaves half a UTF-8 character on the line. Bytes that are not part of a
+// valid character are bytes on their own, and what was typed stays.
+TEST(WordsStartingWith, SharedPrefixIsWholeCharacters) {
+  const auto tree = TreeOf({"caf\xc3\xa9",  // café
+                            "caf\xc3\xa8",  // cafè
+                            "\xe2\x82\xac"
+                            "1",
+                            "\xe2\x82\xad",
+                            "\xf0\x9f\x98\x80",
+                            "\xf0\x9f\x98\x81",
+                            "q\x80\x80"
+                            "a",
+                            "q\x80\x80"
+                            "b",
+                            "x\xc3\xa9"
+                            "a",
+                            "x\xc3\xa9"
+                            "b"});
+  const struct {
+    std::string prefix;
+    std::string common;
+  } cases[] = {
+      {"ca", "caf"},           // two bytes, the first shared
+      {"caf\xc3", "caf\xc3"},  // no shorter than the prefix typed
+      {"\xe2", "\xe2"},        // three bytes, two shared
+      {"\xf0", "\xf0"},        // four bytes, three shared
+      {"q", "q\x80\x80"},      // stray continuation bytes
+      {"x", "x\xc3\xa9"},      // a whole character shared
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WordsStartingWith(tree.get(), c.prefix, 100).common, c.common) << c.prefix;
+  }
+}
+
 // The plain way, over the whole in-order sequence, is the oracle for random
 // trees with many repeated words and random prefixes.
 TEST(WordsStartingWith, AgreesWithFilteringEveryWord) {
