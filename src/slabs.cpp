@@ -23,25 +23,23 @@ constexpr std::align_val_t kChunkAlignment{Slabs::kChunkBytes};
 constexpr std::size_t kPlaces = (Slabs::kChunkBytes - alignof(node)) / sizeof(node);
 }  // namespace
 
-Slabs::Slabs(Slabs&& other) noexcept
-    : newest_(std::exchange(other.newest_, nullptr)),
-      next_(std::exchange(other.next_, nullptr)),
-      end_(std::exchange(other.end_, nullptr)),
-      free_(std::exchange(other.free_, nullptr)),
-      made_(std::exchange(other.made_, 0)),
-      freed_(std::exchange(other.freed_, 0)) {}
+Slabs::Slabs(Slabs&& other) noexcept { TakeOver(other); }
 
 Slabs& Slabs::operator=(Slabs&& other) noexcept {
   if (this != &other) {
     Release();
-    newest_ = std::exchange(other.newest_, nullptr);
-    next_ = std::exchange(other.next_, nullptr);
-    end_ = std::exchange(other.end_, nullptr);
-    free_ = std::exchange(other.free_, nullptr);
-    made_ = std::exchange(other.made_, 0);
-    freed_ = std::exchange(other.freed_, 0);
+    TakeOver(other);
   }
   return *this;
+}
+
+void Slabs::TakeOver(Slabs& other) noexcept {
+  newest_ = std::exchange(other.newest_, nullptr);
+  next_ = std::exchange(other.next_, nullptr);
+  end_ = std::exchange(other.end_, nullptr);
+  free_ = std::exchange(other.free_, nullptr);
+  made_ = std::exchange(other.made_, 0);
+  freed_ = std::exchange(other.freed_, 0);
 }
 
 Slabs::~Slabs() { Release(); }

@@ -54,6 +54,9 @@ class Slabs {
   struct Chunk;
   // Destroys every entry, then frees the chunks; the set is left empty.
   void Release() noexcept;
+  // Takes the chunks and entries of `other`, which is left empty, into this
+  // set, which must be empty.
+  void TakeOver(Slabs& other) noexcept;
 
   Chunk* newest_ = nullptr;  // the chunk handing out entries, linked to the older ones
   node* next_ = nullptr;     // the newest chunk's first place not yet handed out
