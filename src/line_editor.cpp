@@ -1,8 +1,8 @@
 #include "line_editor.h"
 
 #include <histedit.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -123,24 +123,30 @@ extern "C" void OnEnding(int signal_number) {
 }
 
 // SIGTSTP: stops the program with the terminal as it was, then takes up the
-// modes it was in again.
+// modes it was in again. SIGCONT is blocked while this runs: the shell may
+// have stopped the rest of the job and continued it already, before this
+// handler got as far as stopping, and a stop then would never be continued.
 extern "C" void OnStop(int signal_number) {
   const int saved_errno = errno;
   termios current;
   const bool known = ::tcgetattr(STDIN_FILENO, &current) == 0;
   PutBackModes();
-  struct sigaction stop {};
-  struct sigaction mine {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  ::sigaction(signal_number, &stop, &mine);
-  sigset_t just_this;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, signal_number);
-  ::raise(signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);  // stops here until continued
-  ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
-  ::sigaction(signal_number, &mine, nullptr);
+  sigset_t pending;
+  sigpending(&pending);
+  if (sigismember(&pending, SIGCONT) != 1) {
+    struct sigaction stop {};
+    struct sigaction mine {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(signal_number, &stop, &mine);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    ::raise(signal_number);
+    ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);  // stops here until continued
+    ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
+    ::sigaction(signal_number, &mine, nullptr);
+  }
   if (known) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &current);
   redraw = 1;
   errno = saved_errno;
@@ -151,8 +157,8 @@ extern "C" void OnResize(int) { resized = 1; }
 
 // Installs `handler` for `signal_number` when the signal has its default
 // action: one that is ignored, or handled by a tool the program runs under,
-// is left so.
-void Handle(int signal_number, void (*handler)(int), int flags) {
+// is left so. `blocked`, when not 0, is a signal held back while it runs.
+void Handle(int signal_number, void (*handler)(int), int flags, int blocked = 0) {
   struct sigaction action {};
   struct sigaction before {};
   ::sigaction(signal_number, nullptr, &before);
@@ -160,6 +166,7 @@ void Handle(int signal_number, void (*handler)(int), int flags) {
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
+  if (blocked != 0) sigaddset(&action.sa_mask, blocked);
   ::sigaction(signal_number, &action, nullptr);
 }
 
@@ -200,20 +207,34 @@ void AfterSignal() {
 }
 
 // Reads more bytes from the terminal after the undecoded ones: 1, 0 at the
-// end of input, or -1 with errno set. The wait is a poll, which a signal
+// end of input, or -1 with errno set. The wait is a pselect, which a signal
 // interrupts even where the handler asks for calls to be restarted, so that
-// a redraw the signal asks for happens at once.
+// a redraw the signal asks for happens at once. The signals that ask for one
+// are blocked from the look at their flags until the wait, which unblocks
+// them as it starts: one that came in between would otherwise be acted on
+// only after the next key.
 int ReadMore() {
   if (editor.next > 0) {
     std::copy(editor.in + editor.next, editor.in + editor.end, editor.in);
     editor.end -= editor.next;
     editor.next = 0;
   }
+  sigset_t redrawing;
+  sigemptyset(&redrawing);
+  for (int signal_number : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&redrawing, signal_number);
   while (true) {
+    sigset_t unblocked;
+    ::sigprocmask(SIG_BLOCK, &redrawing, &unblocked);
     AfterSignal();
-    pollfd ready{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&ready, 1, -1) < 0) {
-      if (errno == EINTR) continue;
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(STDIN_FILENO, &ready);
+    const int waited = ::pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, nullptr, &unblocked);
+    const int wait_error = errno;
+    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+    if (waited < 0) {
+      if (wait_error == EINTR) continue;
+      errno = wait_error;
       return -1;
     }
     const long got = ::read(STDIN_FILENO, editor.in + editor.end, sizeof editor.in - editor.end);
@@ -483,7 +504,7 @@ console::LineEditor StartLineEditor() {
   std::atexit(EndEditor);
   for (int ending : kEndingSignals) Handle(ending, OnEnding, static_cast<int>(SA_RESETHAND));
   // Restarting: a write cut short by a resize would lose what it wrote.
-  Handle(SIGTSTP, OnStop, SA_RESTART);
+  Handle(SIGTSTP, OnStop, SA_RESTART, SIGCONT);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGWINCH, OnResize, SA_RESTART);
 

@@ -505,6 +505,7 @@ def endings(program):
     run(program)
     expect(MENU_LINES)
     text("12")
+    expect([" Enter your Choice :", "12"])  # Ctrl-C throws away what is not yet read
     keys("C-c")
     expect([" Enter your Choice :", "12status=130"])
     modes_unchanged()
@@ -546,18 +547,22 @@ def endings(program):
 # ---- suspend ---------------------------------------------------------------
 
 def suspend(program):
-    # An interactive shell, for job control; the program and the saving of
-    # the modes are one job, so that Ctrl-Z stops them together.
+    # An interactive shell, for job control. The program is the job itself,
+    # as when a person starts it, so the shell waits for the program's own
+    # stop: it is not told of the stop before the modes are put back.
     forget_modes()
-    script = (f"stty -g > {WORK}/before; env LC_ALL={UTF8} {shlex.quote(program)}; "
-              f"echo status=$?; stty -g > {WORK}/after")
     start("env PS1='$ ' bash --norc --noprofile -i")
     expect(["$"])
-    line(f"bash -c {shlex.quote(script)}")
+    line(f"stty -g > {WORK}/before")
+    expect(["$"])
+    line(f"env LC_ALL={UTF8} {shlex.quote(program)}")
     expect(MENU_LINES)
     line("4")
     expect([DELETE])
+    # Ctrl-Z throws away what is typed and not yet read, as at any
+    # terminal: the line is seen whole before it.
     text("ab")
+    expect([DELETE + " ab"])
     keys("C-z")
     expect(["$"])
     if not any("Stopped" in shown for shown in screen()):
@@ -578,6 +583,8 @@ def suspend(program):
     keys("Enter")
     expect(["WORD COULD NOT BE FOUND", "", CONTINUE])
     line("2")
+    expect(["$"])
+    line(f"echo status=$?; stty -g > {WORK}/after")
     expect(["status=0", "$"])
     modes_unchanged()
     print("the prompt and the line were shown again after Ctrl-Z and fg, Ctrl-L and a resize")
