@@ -133,7 +133,7 @@ extern "C" void OnStop(int signal_number) {
   PutBackModes();
   sigset_t pending;
   sigpending(&pending);
-  if (sigismember(&pending, SIGCONT) != 1) {
+  if (sigismember(&pending, SIGCONT) != 1) {  // else continued already: no stop
     struct sigaction stop {};
     struct sigaction mine {};
     stop.sa_handler = SIG_DFL;
@@ -223,15 +223,15 @@ int ReadMore() {
   sigemptyset(&redrawing);
   for (int signal_number : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&redrawing, signal_number);
   while (true) {
-    sigset_t unblocked;
-    ::sigprocmask(SIG_BLOCK, &redrawing, &unblocked);
+    sigset_t usual_mask;  // as it was: those signals not blocked
+    ::sigprocmask(SIG_BLOCK, &redrawing, &usual_mask);
     AfterSignal();
     fd_set ready;
     FD_ZERO(&ready);
     FD_SET(STDIN_FILENO, &ready);
-    const int waited = ::pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, nullptr, &unblocked);
+    const int waited = ::pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, nullptr, &usual_mask);
     const int wait_error = errno;
-    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+    ::sigprocmask(SIG_SETMASK, &usual_mask, nullptr);
     if (waited < 0) {
       if (wait_error == EINTR) continue;
       errno = wait_error;
