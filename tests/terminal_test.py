@@ -690,6 +690,7 @@ def resize(program):
     pid, terminal = pty.fork()
     if pid == 0:
         os.execve(program, [program], dict(os.environ, TERM="xterm", LC_ALL=UTF8))
+    os.set_blocking(terminal, False)
     shown = bytearray()
 
     closed = []  # the program has closed the terminal
@@ -698,6 +699,8 @@ def resize(program):
         if not closed and select.select([terminal], [], [], seconds)[0]:
             try:
                 shown.extend(os.read(terminal, 1 << 16))
+            except BlockingIOError:
+                pass
             except OSError:  # EIO: no one has the terminal open any more
                 closed.append(True)
 
@@ -710,8 +713,21 @@ def resize(program):
             read_shown(0.02)
 
     def type_in(typed, then):
-        for start in range(0, len(typed), 4096):
-            os.write(terminal, typed[start:start + 4096])
+        # Writes only what the terminal takes at once, reading in between:
+        # a blocking write could wait for the program to read while the
+        # program waits for this test to read what it echoes.
+        left = memoryview(typed)
+        deadline = time.monotonic() + 30
+        while left:
+            if time.monotonic() > deadline:
+                print(f"the program stopped reading with {len(left)} bytes still to type")
+                raise Failed()
+            writable = select.select([], [terminal], [], 0.02)[1]
+            if writable:
+                try:
+                    left = left[os.write(terminal, left[:4096]):]
+                except BlockingIOError:
+                    pass
             read_shown(0)
         until(lambda: then in shown, repr(then))
 
