@@ -1,13 +1,11 @@
 #include "console.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +13,8 @@
 #include <utility>
 
 #include "blank.h"
+#include "line_reader.h"
+#include "terminal_locale.h"
 
 namespace console {
 
@@ -252,17 +252,16 @@ bool TerminalCanEdit() {
 
 // Only the character type category of the locale is taken from the
 // environment, and only for a terminal: it decides how stored bytes are shown
-// and lets the editor handle UTF-8; nothing else the program does depends on
-// it. Under any other character set the editor is left off, as it would drop
-// the bytes above 0x7F that it cannot decode.
+// and whether the editor can decode what is typed. Where the editor is left
+// off at a terminal, the line reader reads it, so no line is cut.
 void Prepare(LineEditor (*start_editor)()) {
   Streams streams{ReadStandardInput, WriteStandardOutput, ::isatty(STDOUT_FILENO) == 1};
   if (streams.show_controls) {
-    std::setlocale(LC_CTYPE, "");
-    streams.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    if (start_editor != nullptr && streams.utf8 && ::isatty(STDIN_FILENO) == 1 &&
-        TerminalCanEdit()) {
-      streams.edit = start_editor();
+    const TerminalCharset charset = TakeTerminalLocale();
+    streams.utf8 = charset.utf8;
+    if (start_editor != nullptr && ::isatty(STDIN_FILENO) == 1) {
+      if (charset.editable && TerminalCanEdit()) streams.edit = start_editor();
+      if (!streams.edit) streams.edit = StartLineReader(streams.utf8);
     }
   }
   Use(std::move(streams));

@@ -43,9 +43,10 @@ using LineEditor = std::function<long(std::string_view prompt, const CompletionS
 
 // Start-up: reads standard input and writes standard output. When standard
 // output is a terminal, stored text is shown by the rule of WriteTyped for the
-// character set of the locale. When standard input is a terminal too, TERM is
-// set and not "dumb" and the character set is UTF-8, input comes from the line
-// editor that `start_editor` (when given) makes.
+// character set of the locale. The program gives `start_editor` (tests do
+// not): when standard input is a terminal too, input then comes from the line
+// editor it makes if TERM is set and not "dumb" and the character set is
+// UTF-8 (the C locale counting as UTF-8), else from the line reader.
 void Prepare(LineEditor (*start_editor)() = nullptr);
 
 // Reads one whitespace-delimited token into `token`; the whitespace after it

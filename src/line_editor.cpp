@@ -1,9 +1,6 @@
 #include "line_editor.h"
 
 #include <histedit.h>
-#include <signal.h>
-#include <sys/select.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +12,8 @@
 #include <string_view>
 
 #include "blank.h"
+#include "terminal_description.h"
+#include "terminal_modes.h"
 #include "utf8.h"
 
 namespace {
@@ -76,100 +75,6 @@ void AppendNarrow(const wchar_t* from, const wchar_t* to, std::string& bytes) {
   }
 }
 
-// ---- The terminal's modes and signals --------------------------------------
-//
-// libedit switches the terminal's modes when it starts and around each line,
-// so the modes found at start-up are kept and put back at the end, and also
-// by a signal that ends the program or stops it, whether or not a line is
-// being edited then. libedit's own handling (EL_SIGNAL) is left off: it acts
-// only while a line is edited, and its handlers redraw from within the
-// signal. These handlers call only functions that are safe in a signal
-// handler; the redraw waits for the wait for a key that they interrupt.
-
-termios original_modes;             // the terminal's modes before the editor started
-volatile sig_atomic_t redraw = 0;   // the program was continued: draw the line again
-volatile sig_atomic_t resized = 0;  // the terminal changed size
-
-// Puts the terminal's modes back as they were before the editor started.
-void PutBackModes() { ::tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes); }
-
-// The signals whose default action ends the program, with or without a core
-// dump; SIGPIPE among them, as it ends the program today.
-constexpr int kEndingSignals[] = {SIGINT,
-                                  SIGQUIT,
-                                  SIGTERM,
-                                  SIGHUP,
-                                  SIGPIPE,
-                                  SIGUSR1,
-                                  SIGUSR2,
-                                  SIGALRM,
-                                  SIGVTALRM,
-                                  SIGPROF,
-                                  SIGXCPU,
-                                  SIGXFSZ,
-                                  SIGABRT,
-                                  SIGSEGV,
-                                  SIGBUS,
-                                  SIGFPE,
-                                  SIGILL,
-                                  SIGSYS};
-
-// A signal that ends the program: installed to act once (SA_RESETHAND), so
-// the signal raised again, or the fault met again on return, ends the
-// program as it would have.
-extern "C" void OnEnding(int signal_number) {
-  PutBackModes();
-  ::raise(signal_number);
-}
-
-// SIGTSTP: stops the program with the terminal as it was, then takes up the
-// modes it was in again. SIGCONT is blocked while this runs: the shell may
-// have stopped the rest of the job and continued it already, before this
-// handler got as far as stopping, and a stop then would never be continued.
-extern "C" void OnStop(int signal_number) {
-  const int saved_errno = errno;
-  termios current;
-  const bool known = ::tcgetattr(STDIN_FILENO, &current) == 0;
-  PutBackModes();
-  sigset_t pending;
-  sigpending(&pending);
-  if (sigismember(&pending, SIGCONT) != 1) {  // else continued already: no stop
-    struct sigaction stop {};
-    struct sigaction mine {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    ::sigaction(signal_number, &stop, &mine);
-    sigset_t just_this;
-    sigemptyset(&just_this);
-    sigaddset(&just_this, signal_number);
-    ::raise(signal_number);
-    ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);  // stops here until continued
-    ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
-    ::sigaction(signal_number, &mine, nullptr);
-  }
-  if (known) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &current);
-  redraw = 1;
-  errno = saved_errno;
-}
-
-extern "C" void OnContinue(int) { redraw = 1; }
-extern "C" void OnResize(int) { resized = 1; }
-
-// Installs `handler` for `signal_number` when the signal has its default
-// action: one that is ignored, or handled by a tool the program runs under,
-// is left so. `blocked`, when not 0, is a signal held back while it runs.
-void Handle(int signal_number, void (*handler)(int), int flags, int blocked = 0) {
-  struct sigaction action {};
-  struct sigaction before {};
-  ::sigaction(signal_number, nullptr, &before);
-  if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) return;
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  if (blocked != 0) sigaddset(&action.sa_mask, blocked);
-  ::sigaction(signal_number, &action, nullptr);
-}
-
 // ---- The editor ------------------------------------------------------------
 
 struct Editor {
@@ -192,51 +97,27 @@ wchar_t* Prompt(EditLine*) { return editor.prompt.data(); }
 
 // Acts on a signal that came while waiting for a key.
 void AfterSignal() {
+  const bool resized = terminal_modes::TakeResize();
   if (resized) {
     // The line is drawn again from the start of the row the cursor is on,
     // which is where it starts unless it is longer than a row.
-    resized = 0;
     el_resize(editor.el);
     std::fputs("\r", stdout);
-    redraw = 1;
   }
-  if (redraw) {
-    redraw = 0;
-    el_wset(editor.el, EL_REFRESH);
-  }
+  if (terminal_modes::TakeRedraw() || resized) el_wset(editor.el, EL_REFRESH);
 }
 
 // Reads more bytes from the terminal after the undecoded ones: 1, 0 at the
-// end of input, or -1 with errno set. The wait is a pselect, which a signal
-// interrupts even where the handler asks for calls to be restarted, so that
-// a redraw the signal asks for happens at once. The signals that ask for one
-// are blocked from the look at their flags until the wait, which unblocks
-// them as it starts: one that came in between would otherwise be acted on
-// only after the next key.
+// end of input, or -1 with errno set. A redraw a signal asks for while it
+// waits happens at once.
 int ReadMore() {
   if (editor.next > 0) {
     std::copy(editor.in + editor.next, editor.in + editor.end, editor.in);
     editor.end -= editor.next;
     editor.next = 0;
   }
-  sigset_t redrawing;
-  sigemptyset(&redrawing);
-  for (int signal_number : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&redrawing, signal_number);
   while (true) {
-    sigset_t usual_mask;  // as it was: those signals not blocked
-    ::sigprocmask(SIG_BLOCK, &redrawing, &usual_mask);
-    AfterSignal();
-    fd_set ready;
-    FD_ZERO(&ready);
-    FD_SET(STDIN_FILENO, &ready);
-    const int waited = ::pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, nullptr, &usual_mask);
-    const int wait_error = errno;
-    ::sigprocmask(SIG_SETMASK, &usual_mask, nullptr);
-    if (waited < 0) {
-      if (wait_error == EINTR) continue;
-      errno = wait_error;
-      return -1;
-    }
+    if (terminal_modes::WaitForInput(AfterSignal) < 0) return -1;
     const long got = ::read(STDIN_FILENO, editor.in + editor.end, sizeof editor.in - editor.end);
     if (got > 0) {
       editor.end += static_cast<std::size_t>(got);
@@ -463,7 +344,7 @@ long EditOneLine(std::string_view prompt, const console::CompletionSource& compl
   editor.prompt = Widen(prompt);
   editor.complete = &complete;
   editor.key = 0;
-  redraw = 0;
+  terminal_modes::TakeRedraw();
   int count = 0;
   const wchar_t* edited = el_wgets(editor.el, &count);
   const int error = errno;
@@ -484,29 +365,24 @@ long EditOneLine(std::string_view prompt, const console::CompletionSource& compl
   return static_cast<long>(line.size());
 }
 
-// At the program's exit: frees the editor and puts the terminal's modes back.
+// At the program's exit: frees the editor; the terminal's modes are put back
+// after it.
 void EndEditor() {
   el_end(editor.el);
   history_wend(editor.history);
-  PutBackModes();
 }
 
 }  // namespace
 
 console::LineEditor StartLineEditor() {
-  if (::tcgetattr(STDIN_FILENO, &original_modes) != 0) return nullptr;
+  if (!TerminalDescribed() || !terminal_modes::Keep()) return nullptr;
   editor.el = el_init("dictionary", stdin, stdout, stderr);
   editor.history = history_winit();
   if (editor.el == nullptr || editor.history == nullptr) {
-    PutBackModes();
+    terminal_modes::PutBack();
     return nullptr;
   }
   std::atexit(EndEditor);
-  for (int ending : kEndingSignals) Handle(ending, OnEnding, static_cast<int>(SA_RESETHAND));
-  // Restarting: a write cut short by a resize would lose what it wrote.
-  Handle(SIGTSTP, OnStop, SA_RESTART, SIGCONT);
-  Handle(SIGCONT, OnContinue, SA_RESTART);
-  Handle(SIGWINCH, OnResize, SA_RESTART);
 
   // The history lives as long as the run, like the dictionary, and is never
   // written to a file: the lines typed hold its words and meanings.

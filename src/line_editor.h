@@ -12,5 +12,7 @@
 console::LineEditor StartLineEditor();
 inline constexpr console::LineEditor (*kLineEditor)() = StartLineEditor;
 #else
-inline constexpr console::LineEditor (*kLineEditor)() = nullptr;
+// No editor: at a terminal the console's line reader reads instead.
+inline console::LineEditor NoLineEditor() { return nullptr; }
+inline constexpr console::LineEditor (*kLineEditor)() = NoLineEditor;
 #endif

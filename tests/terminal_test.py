@@ -84,13 +84,14 @@ def forget_modes():
 
 
 def run(program, locale=UTF8, prefix="", suffix="", width=100):
-    """Starts the program at the terminal under `locale`, with the terminal's
-    modes saved before and after it and its exit status shown as status=N.
-    The shell that runs it survives Ctrl-C (a trap of its own, which the
-    program does not inherit)."""
+    """Starts the program at the terminal under `locale` (None: no locale
+    set), with the terminal's modes saved before and after it and its exit
+    status shown as status=N. The shell that runs it survives Ctrl-C (a trap
+    of its own, which the program does not inherit)."""
     forget_modes()
+    setting = "-u LC_ALL -u LC_CTYPE -u LANG" if locale is None else f"LC_ALL={locale}"
     script = (f"trap ':' INT; stty -g > {WORK}/before; "
-              f"{prefix} env LC_ALL={locale} {shlex.quote(program)} {suffix}; "
+              f"{prefix} env {setting} {shlex.quote(program)} {suffix}; "
               f"echo status=$?; stty -g > {WORK}/after; sleep 60")
     start(f"bash --norc --noprofile -c {shlex.quote(script)}", width)
 
@@ -134,6 +135,35 @@ class Failed(Exception):
 
 def expect(expected, deadline_seconds=10):
     if not wait_for(expected, deadline_seconds):
+        raise Failed()
+
+
+def latin1():
+    """A locale whose character set is ISO-8859-1, made for the test with
+    glibc's localedef: (the prefix that lets the program find it, its name),
+    or None where it cannot be made."""
+    folder = os.path.join(WORK, "locales")
+    if not os.path.isdir(os.path.join(folder, "latin1")):
+        os.makedirs(folder, exist_ok=True)
+        try:
+            subprocess.run(["localedef", "-i", "POSIX", "-f", "ISO-8859-1",
+                            os.path.join(folder, "latin1")], capture_output=True)
+        except FileNotFoundError:
+            pass
+    found = subprocess.run(["locale", "charmap"], capture_output=True, text=True,
+                           env=dict(os.environ, LOCPATH=folder, LC_ALL="latin1"))
+    if found.stdout.strip() != "ISO-8859-1":
+        print("(no ISO-8859-1 locale could be made: its cases are left out)")
+        return None
+    return f"LOCPATH={shlex.quote(folder)}", "latin1"
+
+
+def no_errors(name="errors"):
+    """Fails unless the file `name`, where standard error went, is empty."""
+    with open(os.path.join(WORK, name), "rb") as errors:
+        written = errors.read()
+    if written:
+        print(f"standard error holds {written[:300]!r}")
         raise Failed()
 
 
@@ -208,11 +238,11 @@ STEPS = [
 
 
 def prompts(program):
-    for locale in (UTF8, "C"):
-        run(program, locale)
+    for prefix, locale in (("", UTF8), ("", None), ("TERM=dumb", UTF8)):
+        run(program, locale, prefix=prefix)
         for expected, typed in STEPS:
             if not wait_for(expected):
-                print(f"(with LC_ALL={locale}, before typing {typed!r})")
+                print(f"(with {prefix} LC_ALL={locale}, before typing {typed!r})")
                 raise Failed()
             line(typed)
         expect(["status=0"])
@@ -239,13 +269,15 @@ def controls(program):
     if stored not in piped:
         print(f"piped, the listing is not the stored bytes: {piped[-160:]!r}")
         raise Failed()
-    shown = {
-        UTF8: "^[]2;PWNED^[\\->title ca<U+009D>t->osc emu^[[D^[[Dx->bird <U+009B>2J->csi <FF><FE>ok->bad",
-        # tmux draws nothing for the bytes that are not UTF-8
-        "C": "^[]2;PWNED^[\\->title ca<9D>t->osc emu^[[D^[[Dx->bird <9B>2J->csi ok->bad",
-    }
-    for locale, listed in shown.items():
-        run(program, locale, suffix=f"< {shlex.quote(typed)}", width=200)
+    as_utf8 = "^[]2;PWNED^[\\->title ca<U+009D>t->osc emu^[[D^[[Dx->bird <U+009B>2J->csi <FF><FE>ok->bad"
+    # The C locale counts as UTF-8; under ISO-8859-1 only 0x80 to 0x9F are
+    # not shown as they are, and tmux draws nothing for the bytes that are not UTF-8.
+    as_latin1 = "^[]2;PWNED^[\\->title ca<9D>t->osc emu^[[D^[[Dx->bird <9B>2J->csi ok->bad"
+    shown = [("", UTF8, as_utf8), ("", "C", as_utf8), ("", None, as_utf8)]
+    if latin1():
+        shown.append((*latin1(), as_latin1))
+    for prefix, locale, listed in shown:
+        run(program, locale, prefix=prefix, suffix=f"< {shlex.quote(typed)}", width=200)
         expect([listed, CONTINUE + " status=0"])  # the answer 2 is read from the file, not typed
         title = tmux("display-message", "-p", "-t", "session", "#{pane_title}").stdout.strip()
         if "PWNED" in title:
@@ -780,8 +812,11 @@ def resize(program):
 def editor_off(program):
     # TERM dumb or unset, or a locale that is not UTF-8: the keys reach the
     # program as bytes, as they always have.
-    for prefix, locale in (("TERM=dumb", UTF8), ("env -u TERM", UTF8), ("", "C")):
-        run(program, locale, prefix=prefix)
+    cases = [("TERM=dumb", UTF8), ("env -u TERM", UTF8), ("TERM=nosuchterm", UTF8)]
+    if latin1():
+        cases.append(latin1())
+    for prefix, locale in cases:
+        run(program, locale, prefix=prefix, suffix=f"2> {WORK}/errors")
         expect(MENU_LINES)
         line("1")
         expect(["INSERT THE WORD:"])
@@ -797,6 +832,7 @@ def editor_off(program):
             raise Failed()
         line("2")
         expect(["status=0"])
+        no_errors()
     # Output to a file: the same, and the file holds the stored bytes.
     output = os.path.join(WORK, "listing")
     run(program, suffix=f"> {shlex.quote(output)}")
@@ -814,12 +850,165 @@ def editor_off(program):
         if b"ab\x1b[DX->m \n" not in printed.read():
             print("with output to a file the stored word is not the bytes typed")
             raise Failed()
-    print("with TERM dumb or unset, under the C locale and with output to a file, the editor was off")
+    print("with TERM dumb, unset or unknown (standard error left empty), under ISO-8859-1 and with "
+          "output to a file, the editor was off")
+
+
+# ---- no_locale -------------------------------------------------------------
+
+def no_locale(program):
+    # No locale set, or the C or POSIX locale: counted as UTF-8, so the
+    # editor is on and what is typed in UTF-8 is kept and shown.
+    for locale in (None, "C", "POSIX"):
+        run(program, locale, suffix=f"2> {WORK}/errors")
+        expect(MENU_LINES)
+        line("1")
+        expect(["INSERT THE WORD:"])
+        send(["'ab'", "Left", "'X'"])
+        expect(["INSERT THE WORD:", "aXb"])
+        keys("Enter")
+        expect(["ENTER THE MEANING OF THE WORD:"])
+        send(["'日本語'", "Left", "BSpace", "'é'"])
+        expect(["ENTER THE MEANING OF THE WORD:", "日é語"])
+        keys("Enter")
+        expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
+        line("y")
+        expect(["INSERT THE WORD:"])
+        line("café")
+        expect(["ENTER THE MEANING OF THE WORD:"])
+        line("n n")
+        expect([CONTINUE])
+        line("1")
+        if listing() != "aXb->日é語 café->n":
+            print(f"with LC_ALL={locale} the listing is {screen()[-2]!r}")
+            raise Failed()
+        line("2")
+        expect(["status=0"])
+        no_errors()
+    print("with no locale set, and under the C and POSIX locales, the editor was on and UTF-8 "
+          "typed was kept and shown")
+
+
+# ---- long_line -------------------------------------------------------------
+
+LONG_WORD = b"L" * 20000  # far past the 4,095 bytes of the terminal's line buffer
+
+
+def reader_cases():
+    """Where the editor is off at a terminal, as (prefix, locale); the last,
+    the usual terminal, has the editor on unless the build is without it."""
+    cases = [("TERM=dumb", UTF8), ("TERM=nosuchterm", UTF8)]
+    if latin1():
+        cases.append(latin1())
+    return cases + [("", UTF8)]
+
+
+def long_line(program):
+    for prefix, locale in reader_cases():
+        run(program, locale, prefix=prefix, suffix=f"2> {WORK}/errors")
+        expect(MENU_LINES)
+        line("1")
+        expect(["INSERT THE WORD:"])
+        with open(os.path.join(WORK, "long"), "wb") as pasted:
+            pasted.write(LONG_WORD + b"\nlong\nn\n")
+        output = os.path.join(WORK, "output")
+        tmux("load-buffer", "-b", "long", os.path.join(WORK, "long"))
+        tmux("pipe-pane", "-t", "session", "-o", f"cat > {shlex.quote(output)}")
+        tmux("paste-buffer", "-d", "-b", "long", "-t", "session")
+        expect([CONTINUE], 20)
+        line("1")
+        expect(MENU_LINES)
+        line("2")
+        expect(["ENTER YOUR WORD:"])
+        for typed, shown in ((["'xy cd'", "C-w", "BSpace", "'z'"], "xyz"),
+                             (["'junk'", "C-u", "'abc'", "C-d", "BSpace", "'d'"], "abd")):
+            send(typed)
+            if not wait_for([shown]):
+                print(f"(with {prefix} LC_ALL={locale}, after {typed!r})")
+                raise Failed()
+            keys("Enter")
+            if shown == "xyz":
+                expect(["ENTER THE MEANING OF THE WORD:"])
+        expect(["WORD HAS BEEN ADDED IN THE DICTIONARY", "", CONTINUE])
+        line("1")
+        expect(MENU_LINES)
+        line("5")
+        expect([CONTINUE], 20)
+        keys("C-d")  # on an empty line: the end of input
+        expect([CONTINUE, "status=0"])
+        tmux("pipe-pane", "-t", "session")
+        with open(output, "rb") as printed:
+            shown = printed.read()
+        at = shown.rfind(b"->long ")
+        listed = shown[shown.rfind(b"\n", 0, at) + 1:shown.find(b"\n", at)].split()
+        if [len(word) for word in listed] != [len(LONG_WORD) + 6, 8] or listed[1] != b"xyz->abd":
+            print(f"with {prefix} LC_ALL={locale} the listing holds words of "
+                  f"{[len(word) for word in listed]} bytes, begins {listed[0][:20]!r}")
+            raise Failed()
+        if listed[0] != LONG_WORD + b"->long":
+            print(f"with {prefix} LC_ALL={locale} the long word is not the bytes pasted")
+            raise Failed()
+        modes_unchanged()
+        no_errors()
+    print(f"a pasted word of {len(LONG_WORD)} bytes was stored whole, and Backspace, Ctrl-U, Ctrl-W "
+          "and Ctrl-D did what they do, with TERM dumb and unknown, under ISO-8859-1 and at the "
+          "usual terminal")
+
+
+# ---- reader_endings --------------------------------------------------------
+
+def reader_endings(program):
+    # Ctrl-C and another signal that ends the program, with the editor off.
+    for ending in (signal.SIGINT, signal.SIGTERM):
+        run(program, prefix="TERM=dumb")
+        expect(MENU_LINES)
+        text("12")
+        expect([" Enter your Choice :", "12"])
+        if ending == signal.SIGINT:
+            keys("C-c")
+        else:
+            os.kill(program_pid(), ending)
+        ended = f"status={128 + ending}"  # after the shell's word for the signal, if any
+        if not wait_until(lambda: screen()[-1].endswith(ended) and
+                          any(shown.startswith("12") for shown in screen()[-2:])):
+            print(f"after {ending.name} the screen ends {screen()[-3:]!r}")
+            raise Failed()
+        modes_unchanged()
+    # Ctrl-Z and fg, in an interactive shell as in the suspend scenario: the
+    # prompt and the line typed so far are shown again, and kept.
+    forget_modes()
+    start("env PS1='$ ' bash --norc --noprofile -i")
+    expect(["$"])
+    line(f"stty -g > {WORK}/before")
+    expect(["$"])
+    line(f"TERM=dumb env LC_ALL={UTF8} {shlex.quote(program)}")
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    text("ab")
+    expect([DELETE + " ab"])
+    keys("C-z")
+    expect(["$"])
+    if not any("Stopped" in shown for shown in screen()):
+        print(f"the program did not stop: {screen()[-3:]!r}")
+        raise Failed()
+    line("fg")
+    expect([DELETE + " ab"])
+    line("c")
+    expect(["WORD COULD NOT BE FOUND", "", CONTINUE])
+    line("2")
+    expect(["$"])
+    line(f"echo status=$?; stty -g > {WORK}/after")
+    expect(["status=0", "$"])
+    modes_unchanged()
+    print("with the editor off, Ctrl-C and SIGTERM ended the run and Ctrl-Z and fg stopped and "
+          "continued it, with the terminal's modes as before")
 
 
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
-             "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off}
+             "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off, "no_locale": no_locale,
+             "long_line": long_line, "reader_endings": reader_endings}
 
 
 def main():

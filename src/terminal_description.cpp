@@ -1,0 +1,24 @@
+#include "terminal_description.h"
+
+#include <histedit.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+// libedit looks TERM up when it starts and writes its complaint to the error
+// stream it is given. So it is started once on streams of memory, which are
+// not terminals: it then leaves the terminal's modes alone, both at the start
+// and at the end (where it would put back modes it had found, throwing away
+// what was typed meanwhile), and what it writes is seen only here.
+bool TerminalDescribed() {
+  char* written = nullptr;
+  std::size_t size = 0;
+  FILE* memory = ::open_memstream(&written, &size);
+  if (memory == nullptr) return false;
+  EditLine* probe = el_init("dictionary", memory, memory, memory);
+  const bool described = probe != nullptr && std::fflush(memory) == 0 && size == 0;
+  if (probe != nullptr) el_end(probe);
+  std::fclose(memory);
+  std::free(written);
+  return described;
+}
