@@ -2,11 +2,12 @@
 """The program at a real terminal, under tmux.
 
 prompts:    typed into as a person would, with the line editor on (a UTF-8
-            locale) and off (the C locale): each prompt must be on the screen
-            before the keys that answer it are sent.
+            locale, no locale set) and off (TERM=dumb): each prompt must be on
+            the screen before the keys that answer it are sent.
 controls:   stored bytes that could act on the terminal (escape sequences, C1
             controls, bytes that are not UTF-8) are shown by the display rule
-            of the terminal's character set; piped, they are printed as stored.
+            of the terminal's character set (UTF-8, the C locale counting as
+            UTF-8, and ISO-8859-1); piped, they are printed as stored.
 keys:       a table of keys typed, the line shown and the word stored.
 history:    Up and Down step through the lines typed in this run.
 completion: Tab at the two prompts that ask for a stored word.
@@ -21,8 +22,16 @@ out_of_memory: memory running out as Tab completes a word ends the run as
             memory running out does elsewhere, with the modes put back.
 resize:     a resize while the program waits to write a long list of
             completions to a terminal that is not reading loses none of it.
-editor_off: with TERM=dumb or unset, under the C locale, and with output
-            to a file, keys are stored as bytes as they always were.
+editor_off: with TERM=dumb, unset or unknown, under ISO-8859-1, and with
+            output to a file, keys are stored as bytes as they always were,
+            and nothing is written on standard error.
+no_locale:  with no locale set, LC_ALL=C or LC_ALL=POSIX, the editor is on
+            and UTF-8 typed is kept and shown.
+long_line:  where the editor is off at a terminal, a pasted word of 20,000
+            bytes is stored whole, and Backspace, Ctrl-U, Ctrl-W, Ctrl-D and
+            Enter work, with the terminal's modes as before.
+reader_endings: with the editor off, Ctrl-C, SIGTERM, Ctrl-Z and fg leave
+            the terminal's modes as they were.
 
 usage: terminal_test.py PROGRAM SCENARIO
 """
