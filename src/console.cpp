@@ -253,7 +253,8 @@ bool TerminalCanEdit() {
 // Only the character type category of the locale is taken from the
 // environment, and only for a terminal: it decides how stored bytes are shown
 // and whether the editor can decode what is typed. Where the editor is left
-// off at a terminal, the line reader reads it, so no line is cut.
+// off at a terminal, the line reader reads it, so no line is cut; where the
+// terminal reads the line itself, a line it may have cut is said.
 void Prepare(LineEditor (*start_editor)()) {
   Streams streams{ReadStandardInput, WriteStandardOutput, ::isatty(STDOUT_FILENO) == 1};
   if (streams.show_controls) {
@@ -263,6 +264,9 @@ void Prepare(LineEditor (*start_editor)()) {
       if (charset.editable && TerminalCanEdit()) streams.edit = start_editor();
       if (!streams.edit) streams.edit = StartLineReader(streams.utf8);
     }
+  }
+  if (start_editor != nullptr && !streams.edit && ::isatty(STDIN_FILENO) == 1) {
+    streams.read = NotingCutLines(std::move(streams.read));
   }
   Use(std::move(streams));
 }

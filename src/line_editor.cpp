@@ -75,6 +75,11 @@ void AppendNarrow(const wchar_t* from, const wchar_t* to, std::string& bytes) {
   }
 }
 
+// The terminal's modes and the signals around them are terminal_modes's, for
+// libedit switches the modes when it starts and around each line. libedit's
+// own handling (EL_SIGNAL) is left off: it acts only while a line is edited,
+// and its handlers redraw from within the signal.
+
 // ---- The editor ------------------------------------------------------------
 
 struct Editor {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,4 +99,23 @@ console::LineEditor StartLineReader(bool utf8) {
   if (::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0) return nullptr;
   reader.emplace(Reader{TypedLine(utf8), {}, {}});
   return ReadLine;
+}
+
+// Linux's line buffer holds 4,096 bytes: a longer line is cut to its first
+// 4,095 and the line break, the same 4,096 bytes as a line of exactly 4,095.
+std::function<long(char* into, std::size_t room)> NotingCutLines(
+    std::function<long(char* into, std::size_t room)> read) {
+  termios modes;
+  if (::tcgetattr(STDIN_FILENO, &modes) != 0 || (modes.c_lflag & ICANON) == 0) return read;
+  return [read = std::move(read)](char* into, std::size_t room) {
+    constexpr long kLineBuffer = 4096;
+    const long got = read(into, room);
+    if (got == kLineBuffer && into[got - 1] == '\n') {
+      std::fputs(
+          "dictionary: a typed line filled the terminal's line buffer of 4,095 bytes "
+          "and may have been cut there\n",
+          stderr);
+    }
+    return got;
+  };
 }

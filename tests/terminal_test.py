@@ -24,7 +24,8 @@ resize:     a resize while the program waits to write a long list of
             completions to a terminal that is not reading loses none of it.
 editor_off: with TERM=dumb, unset or unknown, under ISO-8859-1, and with
             output to a file, keys are stored as bytes as they always were,
-            and nothing is written on standard error.
+            and nothing is written on standard error but, with output to a
+            file, that the terminal's line buffer cut a line.
 no_locale:  with no locale set, LC_ALL=C or LC_ALL=POSIX, the editor is on
             and UTF-8 typed is kept and shown.
 long_line:  where the editor is off at a terminal, a pasted word of 20,000
@@ -843,24 +844,45 @@ def editor_off(program):
         expect(["status=0"])
         no_errors()
     # Output to a file: the same, and the file holds the stored bytes.
+    # The terminal reads the line itself then, and a line that fills its
+    # line buffer is said on standard error to be cut, perhaps.
     output = os.path.join(WORK, "listing")
-    run(program, suffix=f"> {shlex.quote(output)}")
+    run(program, suffix=f"> {shlex.quote(output)} 2> {WORK}/errors")
     # Nothing shows on the screen to wait for; what is typed before the
     # program reads waits in the terminal.
     line("1")
     text("ab")
     keys("Left")
-    line("X m n")
+    line("X m y")
+
+    def printed():
+        with open(output, "rb") as listing_file:
+            return listing_file.read()
+
+    # The long line alone in the line buffer: the program has read the rest.
+    if not wait_until(lambda: printed().count(b"INSERT THE WORD:") == 2):
+        print(f"the program did not ask for the second word: {printed()[-100:]!r}")
+        raise Failed()
+    with open(os.path.join(WORK, "long"), "wb") as pasted:
+        pasted.write(b"C" * 5000 + b"\n")
+    tmux("load-buffer", "-b", "long", os.path.join(WORK, "long"))
+    tmux("paste-buffer", "-d", "-b", "long", "-t", "session")
+    line("cut n")
     line("1")
     line("5")
     line("2")
     expect(["status=0"])
-    with open(output, "rb") as printed:
-        if b"ab\x1b[DX->m \n" not in printed.read():
-            print("with output to a file the stored word is not the bytes typed")
-            raise Failed()
+    if (b"\n" + b"C" * 4095 + b"->cut ab\x1b[DX->m \n") not in printed():
+        print("with output to a file the stored words are not the bytes typed, the long one cut")
+        raise Failed()
+    with open(os.path.join(WORK, "errors"), "rb") as errors:
+        said = errors.read()
+    if said != (b"dictionary: a typed line filled the terminal's line buffer of 4,095 bytes and "
+                b"may have been cut there\n"):
+        print(f"standard error holds {said[:300]!r}")
+        raise Failed()
     print("with TERM dumb, unset or unknown (standard error left empty), under ISO-8859-1 and with "
-          "output to a file, the editor was off")
+          "output to a file (a line the terminal cut said on standard error), the editor was off")
 
 
 # ---- no_locale -------------------------------------------------------------
