@@ -45,8 +45,10 @@ using LineEditor = std::function<long(std::string_view prompt, const CompletionS
 // output is a terminal, stored text is shown by the rule of WriteTyped for the
 // character set of the locale. The program gives `start_editor` (tests do
 // not): when standard input is a terminal too, input then comes from the line
-// editor it makes if TERM is set and not "dumb" and the character set is
-// UTF-8 (the C locale counting as UTF-8), else from the line reader.
+// editor it makes if TERM is set, not "dumb" and known, and the character set
+// is UTF-8 (the C locale counting as UTF-8), else from the line reader. Where
+// only standard input is a terminal, the terminal reads the line, and a line
+// it may have cut is said on standard error.
 void Prepare(LineEditor (*start_editor)() = nullptr);
 
 // Reads one whitespace-delimited token into `token`; the whitespace after it
