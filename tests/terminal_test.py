@@ -256,6 +256,7 @@ def prompts(program):
                 raise Failed()
             line(typed)
         expect(["status=0"])
+        modes_unchanged()  # after the answer 2
     print(f"{len(STEPS)} prompts were on the screen before their answers, with the editor on and off")
 
 
