@@ -22,9 +22,13 @@ page=$prefix/share/man/man1/dictionary.1
 first=$("$program" --help | head -1)
 [ "$first" = "Usage: dictionary [--help | --version]" ] || fault "--help begins: $first"
 [ "$("$program" --version)" = "dictionary $version" ] || fault "--version: $("$program" --version)"
+# Standard input is a file shared with `cat`, which then gets all of it
+# only if the refused program read none.
+printf '1\nsun star n\n2\n' >"$work/session"
 status=0
-printf '1\nsun star n\n2\n' | "$program" foo >"$work/foo.out" 2>"$work/foo.err" || status=$?
+{ "$program" foo >"$work/foo.out" 2>"$work/foo.err" || status=$?; cat >"$work/left"; } <"$work/session"
 [ "$status" = 2 ] || fault "dictionary foo: status $status"
+cmp -s "$work/session" "$work/left" || fault "dictionary foo read its input"
 [ ! -s "$work/foo.out" ] || fault "dictionary foo printed: $(cat "$work/foo.out")"
 grep -qx "dictionary: unrecognized argument 'foo'" "$work/foo.err" ||
   fault "dictionary foo said: $(cat "$work/foo.err")"
