@@ -66,7 +66,7 @@ TreeReport InspectTree(const Tree& tree) {
 }
 
 void AssertTreeIsSound([[maybe_unused]] const Tree& tree) {
-#ifndef NDEBUG
+#if defined(DICTIONARY_CHECK_TREE) || !defined(NDEBUG)
   TreeReport report = InspectTree(tree);
   if (!report.sound()) {
     std::fprintf(stderr, "dictionary: broken tree: %s\n", report.fault.c_str());
