@@ -7,8 +7,6 @@
 #include <sys/mman.h>
 #endif
 
-#include "phase_clock.h"
-
 // A chunk starts with this header, padded to an entry's alignment (a cache
 // line); its places for entries follow it.
 struct alignas(node) Slabs::Chunk {
@@ -93,7 +91,6 @@ std::vector<const node*> Slabs::FreeEntries() const {
 
 void Slabs::Release() noexcept {
   if (newest_ == nullptr) return;
-  PhaseClock freeing(Phase::kFreeing);
   // Every place handed out holds a constructed entry, given back or not:
   // all of the older chunks' places, the newest chunk's up to next_. Most
   // words are short and live inside their entry, whose destruction then
