@@ -27,7 +27,8 @@ class Link {
   Link(Link&& other) noexcept : entry_(std::exchange(other.entry_, nullptr)) {}
   // Only into an empty link: filling a link that leads to an entry would
   // leave that entry in no tree, never to be freed before its slab set.
-  // Self-reference is safe: `other` may be a link of the entry it holds.
+  // `other` may be a link of the entry this one led to before it was
+  // emptied, as when a removal lifts the one side of an entry into its place.
   Link& operator=(Link&& other) noexcept {
     assert(entry_ == nullptr);
     entry_ = std::exchange(other.entry_, nullptr);
