@@ -14,8 +14,8 @@ struct TreeReport {
   bool sound() const { return fault.empty(); }
 };
 
-// Checks that no entry is reachable twice and that the in-order sequence of
-// words is sorted under the key order.
+// Counts the entries reachable from `root` and checks that the in-order
+// sequence of their words is sorted under the key order.
 TreeReport InspectTree(const NODE* root);
 // Checks the tree as above, and its entries against its slab set: the
 // entries reachable are exactly those made and not freed, so none is lost

@@ -39,8 +39,6 @@ class Link {
   node* operator->() const { return entry_; }
   node& operator*() const { return *entry_; }
   explicit operator bool() const { return entry_ != nullptr; }
-  friend bool operator==(const Link& link, std::nullptr_t) { return !link; }
-  friend bool operator!=(const Link& link, std::nullptr_t) { return static_cast<bool>(link); }
 
  private:
   friend class Slabs;
@@ -69,7 +67,7 @@ struct alignas(64) node {
       : Word(std::move(word)), Meaning(std::move(meaning)) {}
   ~node() = default;
 };
-using NODE = node;
+using NODE = node;  // the name the operations pass entries by
 
 // The key order: byte-wise, bytes as unsigned values, a prefix before its
 // extensions; so "Zebra" < "apple" and "car" < "card". Compared inline rather
