@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "text.h"
+#include "compact_string.h"
 
 struct node;
 class Slabs;
@@ -53,17 +53,17 @@ class Link {
 // kept inside it when short, with one access to memory, where 80 bytes at
 // any place would often take two.
 struct alignas(64) node {
-  Link ptr;          // the greater side: words that sort after Word
-  Link tl;           // the lesser-or-equal side, where a repeated word goes
-  std::string Word;  // the key, compared byte by byte
-  Text Meaning;      // the meaning, in half the room of a std::string
+  Link ptr;               // the greater side: words that sort after Word
+  Link tl;                // the lesser-or-equal side, where a repeated word goes
+  std::string Word;       // the key, compared byte by byte
+  CompactString Meaning;  // the meaning, in half the room of a std::string
 
   node(const node&) = delete;
   node& operator=(const node&) = delete;
 
  private:
   friend class Slabs;
-  node(std::string&& word, Text&& meaning) noexcept
+  node(std::string&& word, CompactString&& meaning) noexcept
       : Word(std::move(word)), Meaning(std::move(meaning)) {}
   ~node() = default;
 };

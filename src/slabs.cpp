@@ -43,7 +43,7 @@ void Slabs::TakeOver(Slabs& other) noexcept {
 Slabs::~Slabs() { Release(); }
 
 Link Slabs::Make(std::string&& word, std::string_view meaning_typed) {
-  Text meaning(meaning_typed);  // first, as it may throw
+  CompactString meaning(meaning_typed);  // first, as it may throw
   if (free_ != nullptr) {
     node* entry = std::exchange(free_, free_->ptr.entry_);
     entry->ptr.entry_ = nullptr;
@@ -76,7 +76,7 @@ void Slabs::Free(Link&& gone) noexcept {
   // The entry stays constructed, with empty words that hold no memory, so
   // that releasing the set destroys it just once, as it does every other.
   std::string().swap(entry->Word);
-  entry->Meaning = Text();
+  entry->Meaning = CompactString();
   entry->ptr.entry_ = free_;
   free_ = entry;
   ++freed_;
