@@ -1,60 +1,60 @@
 #include "console.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
 
-#include "blank.h"
+#include "console_streams.h"
+#include "show_typed.h"
+#include "whitespace.h"
+#include "would_block.h"
 
 namespace console {
-
-// POSIX allows two names for the error; on Linux they are one.
-bool WouldBlock(int error) {
-#if EAGAIN == EWOULDBLOCK
-  return error == EAGAIN;
-#else
-  return error == EAGAIN || error == EWOULDBLOCK;
-#endif
-}
-
 namespace {
 
 // ---- State -----------------------------------------------------------------
 
-struct State {
-  Streams streams;
+long ReadStandardInput(char* into, std::size_t room);
+long WriteStandardOutput(const char* from, std::size_t size);
 
+// Where the console stands: every field but the streams, the buffers' bytes
+// and the line the editor gave. Use starts afresh with one assignment.
+struct Marks {
   // Input: bytes read and not yet taken are in[next, end).
-  std::array<char, 1 << 16> in;
   std::size_t next = 0;
   std::size_t end = 0;
   bool input_over = false;   // the stream has ended or failed: it is not asked again
   bool read_failed = false;  // a read found nothing left
   bool at_start = true;      // no read has looked at the input yet
 
-  // With a line editor: the line it gave last, handed on from edited_next.
-  std::string edited;
-  std::size_t edited_next = 0;
-  const CompletionSource* complete = nullptr;  // what Tab completes from in the current read
+  std::size_t edited_next = 0;  // how much of the edited line has been handed on
 
   // Output: bytes written and not yet handed to the stream are out[0, pending).
-  std::array<char, 1 << 16> out;
   std::size_t pending = 0;
   bool output_lost = false;
 
   // The first failure of the streams, or of memory, that ended the run.
   const char* failure = nullptr;  // "read error", "write error" or "out of memory"
   int failure_errno = 0;          // its cause, 0 for out of memory
+};
+
+struct State : Marks {
+  // The standard streams until Prepare or a test says otherwise, so that a
+  // failure before start-up is done is still reported.
+  Streams streams{ReadStandardInput, WriteStandardOutput};
+  std::array<char, 1 << 16> in;
+  std::array<char, 1 << 16> out;
+
+  // With a line editor: the line it gave last, handed on from edited_next.
+  std::string edited;
+  const CompletionSource* complete = nullptr;  // what Tab completes from in the current read
 };
 
 State state;
@@ -137,7 +137,11 @@ bool RefillFromEditor() {
     const long got =
         state.streams.edit(prompt, state.complete ? *state.complete : kNone, state.edited);
     if (got <= 0) {
-      if (got < 0) RecordFailure("read error", errno);
+      if (got < 0 && errno == ENOMEM) {
+        RecordFailure("out of memory", 0);
+      } else if (got < 0) {
+        RecordFailure("read error", errno);
+      }
       state.edited.clear();
       state.input_over = true;
       return false;
@@ -242,30 +246,16 @@ long WriteStandardOutput(const char* from, std::size_t size) {
   }
 }
 
-// True when the terminal can take a line editor: TERM is set and is not "dumb".
-bool TerminalCanEdit() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
-}
-
 }  // namespace
 
-// Only the character type category of the locale is taken from the
-// environment, and only for a terminal: it decides how stored bytes are shown
-// and lets the editor handle UTF-8; nothing else the program does depends on
-// it. Under any other character set the editor is left off, as it would drop
-// the bytes above 0x7F that it cannot decode.
-void Prepare(LineEditor (*start_editor)()) {
-  Streams streams{ReadStandardInput, WriteStandardOutput, ::isatty(STDOUT_FILENO) == 1};
-  if (streams.show_controls) {
-    std::setlocale(LC_CTYPE, "");
-    streams.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    if (start_editor != nullptr && streams.utf8 && ::isatty(STDIN_FILENO) == 1 &&
-        TerminalCanEdit()) {
-      streams.edit = start_editor();
-    }
-  }
-  Use(std::move(streams));
+Streams StandardStreams(const editor::Terminal& terminal, editor::Starter start_editor) {
+  Streams streams{ReadStandardInput, WriteStandardOutput, terminal.output, terminal.utf8};
+  streams.edit = editor::ReaderFor(terminal, start_editor);
+  return streams;
+}
+
+void Prepare(editor::Starter start_editor) {
+  Use(StandardStreams(editor::ThisTerminal(), start_editor));
 }
 
 bool ReadToken(std::string& token) {
@@ -382,13 +372,8 @@ int Finish() {
 void Use(Streams streams) {
   if (state.streams.write) HandOver();
   state.streams = std::move(streams);
-  state.next = state.end = state.pending = 0;
-  state.input_over = state.read_failed = state.output_lost = false;
-  state.at_start = true;
+  static_cast<Marks&>(state) = Marks();
   state.edited.clear();
-  state.edited_next = 0;
-  state.failure = nullptr;
-  state.failure_errno = 0;
 }
 
 void Flush() { HandOver(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console.h"
+#include "console_streams.h"
 #include "menu.h"
 #include "support.h"
 
@@ -26,18 +27,17 @@ class EditedConsole {
                              },
                              true};
     streams.utf8 = true;
-    streams.edit = [this](std::string_view prompt,
-                          const console::CompletionSource& complete,
-                          std::string& line) {
-      calls_.push_back({shown_, std::string(prompt), complete ? complete("", 10).count : 0});
-      shown_.append(prompt);
-      if (next_ == lines_.size()) {
-        errno = EIO;
-        return at_end_;
-      }
-      line = lines_[next_++] + "\n";
-      return static_cast<long>(line.size());
-    };
+    streams.edit =
+        [this](std::string_view prompt, const CompletionSource& complete, std::string& line) {
+          calls_.push_back({shown_, std::string(prompt), complete ? complete("", 10).count : 0});
+          shown_.append(prompt);
+          if (next_ == lines_.size()) {
+            errno = EIO;
+            return at_end_;
+          }
+          line = lines_[next_++] + "\n";
+          return static_cast<long>(line.size());
+        };
     console::Use(std::move(streams));
   }
   ~EditedConsole() { console::Prepare(); }
@@ -91,8 +91,8 @@ TEST(LineEditorInput, ThePartialLineIsThePromptAndWhatPrecedesItIsWrittenFirst) 
 
 TEST(LineEditorInput, ACompletionSourceOnlyForTheReadThatGivesOne) {
   EditedConsole console({"a", "b", "c"});
-  const console::CompletionSource source = [](std::string_view, std::size_t) {
-    console::Completions found;
+  const CompletionSource source = [](std::string_view, std::size_t) {
+    Completions found;
     found.count = 7;
     return found;
   };
