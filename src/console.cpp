@@ -67,10 +67,12 @@ void RecordFailure(const char* what, int error) {
 
 // ---- Output ----------------------------------------------------------------
 
-void HandOver() {
+// Hands the first `count` pending bytes to the output stream; the rest move
+// to the front of the buffer.
+void HandOver(std::size_t count) {
   std::size_t done = 0;
-  while (done < state.pending && !state.output_lost) {
-    const long put = state.streams.write(state.out.data() + done, state.pending - done);
+  while (done < count && !state.output_lost) {
+    const long put = state.streams.write(state.out.data() + done, count - done);
     if (put > 0) {
       done += static_cast<std::size_t>(put);
     } else if (put < 0 && errno == EINTR) {
@@ -81,7 +83,34 @@ void HandOver() {
       state.output_lost = true;
     }
   }
-  state.pending = 0;
+  std::memmove(state.out.data(), state.out.data() + count, state.pending - count);
+  state.pending -= count;
+}
+
+void HandOver() { HandOver(state.pending); }
+
+// Where the last line of `output` starts: the line it ends with, with its
+// line break, when it ends with one; else the part after the last line
+// break. 0 when that is all of it.
+std::size_t LastLineStart(std::string_view output) {
+  if (output.size() < 2) return 0;
+  return output.rfind('\n', output.size() - 2) + 1;  // npos + 1 is 0
+}
+
+// The longest last line that making room keeps back for a line editor's
+// prompt: more than any prompt, and little enough that room is made in
+// steps of half the buffer at least.
+constexpr std::size_t kKeptForPrompt = sizeof(State::out) / 2;
+
+// Makes room in the full output buffer. With a line editor, the last line
+// stays pending when it is short enough (kKeptForPrompt), so that however
+// the buffer's hand-overs fall, the next read hands the editor the whole of
+// its prompt, which the editor shows again at every redraw.
+void MakeRoom() {
+  if (!state.streams.edit) return HandOver();
+  const std::size_t start = LastLineStart(std::string_view(state.out.data(), state.pending));
+  if (start == 0 || state.pending - start > kKeptForPrompt) return HandOver();
+  HandOver(start);
 }
 
 // ---- Input -----------------------------------------------------------------
@@ -118,16 +147,18 @@ bool Refill() {
 }
 
 // Refill with a line editor. A new line is asked for only when the last one
-// is used up; the output up to the last line break is handed over first, and
-// what follows it, the line in progress, becomes the editor's prompt, so that
-// the editor shows it again at every redraw.
+// is used up. The last line written before it (LastLineStart) becomes the
+// editor's prompt, which the editor shows above the line in progress at
+// every redraw: where the prompt the dialogue wrote ends in a line break
+// (the menu's " Enter your Choice : "), that whole line; else the line in
+// progress ("ENTER THE WORD YOU WANT TO DELETE: "). What comes before it is
+// handed over first.
 bool RefillFromEditor() {
   if (state.edited_next == state.edited.size()) {
-    const std::string_view pending(state.out.data(), state.pending);
-    const std::size_t line_start = pending.rfind('\n') + 1;  // 0 when there is no line break
-    const std::string prompt(pending.substr(line_start));
-    state.pending = line_start;
-    HandOver();
+    const std::size_t start = LastLineStart(std::string_view(state.out.data(), state.pending));
+    const std::string prompt(state.out.data() + start, state.pending - start);
+    HandOver(start);
+    state.pending = 0;
     if (state.output_lost) {
       state.input_over = true;
       return false;
@@ -146,9 +177,9 @@ bool RefillFromEditor() {
       state.input_over = true;
       return false;
     }
-  } else {
-    HandOver();
   }
+  // The rest of a line longer than the input buffer: no wait for the user,
+  // so no output is handed over.
   const std::size_t part =
       std::min(state.in.size() - state.end, state.edited.size() - state.edited_next);
   state.edited.copy(state.in.data() + state.end, part, state.edited_next);
@@ -335,7 +366,7 @@ bool OutputLost() { return state.output_lost; }
 
 void Write(std::string_view text) {
   while (!text.empty() && !state.output_lost) {
-    if (state.pending == state.out.size()) HandOver();
+    if (state.pending == state.out.size()) MakeRoom();
     const std::size_t room = state.out.size() - state.pending;
     const std::size_t part = std::min(room, text.size());
     std::memcpy(state.out.data() + state.pending, text.data(), part);

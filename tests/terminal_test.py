@@ -15,6 +15,9 @@ endings:    Ctrl-D on an empty line, Ctrl-C, other signals that end a program
             were before it.
 suspend:    after Ctrl-Z and fg, after Ctrl-L and after a resize, the prompt
             and the line typed so far are shown again.
+redraws:    ... and so is a prompt that ends in a line break (the menu's), at
+            Ctrl-L, fg and after the list of completions, and a prompt that
+            the output buffer's hand-over cut in two is shown whole.
 paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
             one with C1 controls and bytes that are not UTF-8, are all stored whole.
 out_of_memory: memory running out as Tab completes a word ends the run as
@@ -590,6 +593,87 @@ def suspend(program):
     print("the prompt and the line were shown again after Ctrl-Z and fg, Ctrl-L and a resize")
 
 
+# ---- redraws ---------------------------------------------------------------
+
+CHOICE = MENU_LINES[-1]  # " Enter your Choice :", a prompt that ends in a line break
+
+
+def paste_text(data):
+    """Pastes `data` (bytes) into the terminal at once, as a person pastes."""
+    pasted = os.path.join(WORK, "pasted")
+    with open(pasted, "wb") as held:
+        held.write(data)
+    tmux("load-buffer", "-b", "pasted", pasted)
+    tmux("paste-buffer", "-d", "-b", "pasted", "-t", "session")
+
+
+def redraws(program):
+    # After Ctrl-L, Ctrl-Z and fg, and the list of completions, the prompt is
+    # shown above the line, where it ends in a line break too; and whole, where
+    # the output buffer cut it in two.
+    forget_modes()
+    start("env PS1='$ ' bash --norc --noprofile -i")
+    expect(["$"])
+    line(f"stty -g > {WORK}/before")
+    expect(["$"])
+    line(f"env LC_ALL={UTF8} {shlex.quote(program)}")
+    expect(MENU_LINES)
+    text("1")
+    expect([CHOICE, "1"])
+    keys("C-l")
+    expect([CHOICE, "1"])
+    if screen() != [CHOICE, "1"]:
+        print(f"after Ctrl-L at the menu the screen is {screen()!r}")
+        raise Failed()
+    keys("C-z")
+    expect(["$"])
+    line("fg")
+    expect([CHOICE, "1"])
+    keys("Enter")
+    # A listing line that ends just short of the 64 KiB output buffer, so
+    # that the continue prompt after it straddles the buffer's hand-over.
+    long_word = "w" * (65536 - 36 - len("car->b cat->a ") - len("->m "))
+    expect(["INSERT THE WORD:"])
+    paste_text(f"cat a y\ncar b y\n{long_word} m n\n".encode())
+    expect([CONTINUE], 20)
+    line("1")
+    expect(MENU_LINES)
+    line("5")
+    expect([CONTINUE], 20)
+    text("x")
+    keys("C-l")
+    expect([CONTINUE + " x"])
+    if screen() != [CONTINUE + " x"]:
+        print(f"after Ctrl-L at the continue prompt the screen is {screen()[-3:]!r}")
+        raise Failed()
+    keys("BSpace")
+    line("1")
+    # The list of completions at a prompt that ends in a line break.
+    expect(MENU_LINES)
+    line("3")
+    expect([UPDATE])
+    text("ca")
+    keys("Tab", "Tab")
+    expect([UPDATE, "ca"])
+    shown = screen()
+    asked = max(n for n in range(len(shown) - 2) if shown[n] == UPDATE)  # before the list
+    if shown[asked + 1] != "ca" or " ".join(shown[asked + 2:-2]).split() != ["car", "cat"]:
+        print(f"after the list the screen ends {shown[asked:]!r}")
+        raise Failed()
+    text("t")
+    keys("Enter")
+    expect(["ENTER THE MEANING OF THE WORD:"])
+    line("x")
+    expect([CONTINUE])
+    line("2")
+    expect(["$"])
+    line(f"echo status=$?; stty -g > {WORK}/after")
+    expect(["status=0", "$"])
+    modes_unchanged()
+    print("the prompt was shown above the line after Ctrl-L, Ctrl-Z and fg and the list of "
+          "completions, and whole where the output buffer cut it")
+
+
 # ---- paste -----------------------------------------------------------------
 
 PASTED = 5000
@@ -819,7 +903,8 @@ def editor_off(program):
 
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
-             "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off}
+             "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off,
+             "redraws": redraws}
 
 
 def main():

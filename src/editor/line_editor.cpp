@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -28,7 +29,9 @@ namespace {
 struct Editor {
   EditLine* el = nullptr;
   HistoryW* history = nullptr;
-  std::wstring prompt;  // what the prompt callback shows: the line in progress
+  std::string head;     // the prompt's lines above the line in progress, each ending "\r\n"
+  std::wstring prompt;  // the rest of the prompt, which libedit shows on the line itself
+  const char* clear_screen = "\x1b[H\x1b[2J";  // the terminal's, when it says
   const CompletionSource* complete = nullptr;  // of the line being edited
   wchar_t key = 0;                             // the key read last
   wchar_t previous_key = 0;                    // the key before it
@@ -44,6 +47,15 @@ Editor state;
 // libedit's prompt: the line in progress of the dialogue.
 wchar_t* Prompt(EditLine*) { return state.prompt.data(); }
 
+// libedit draws a prompt on one row only, so the lines of the prompt above
+// the line in progress are drawn here, at its start and at every redraw:
+// from the start of the row the cursor is on, those lines, then the line in
+// progress, whole, below them.
+void DrawAgain() {
+  std::fwrite(state.head.data(), 1, state.head.size(), stdout);
+  el_wset(state.el, EL_REFRESH);
+}
+
 // Acts on what a signal asked for while waiting for a key.
 void AfterSignal(editor::Asked asked) {
   if (asked == editor::Asked::kResize) {
@@ -52,7 +64,7 @@ void AfterSignal(editor::Asked asked) {
     el_resize(state.el);
     std::fputs("\r", stdout);
   }
-  el_wset(state.el, EL_REFRESH);
+  DrawAgain();
 }
 
 // Reads more bytes from the terminal after the undecoded ones: 1, 0 at the
@@ -255,8 +267,8 @@ unsigned char CompleteWord(EditLine* el) {
     listing.append("... and " + std::to_string(found.count - found.words.size()) + " more\r\n");
   }
   std::fwrite(listing.data(), 1, listing.size(), stdout);
-  std::fflush(stdout);
-  return CC_REDISPLAY;
+  DrawAgain();
+  return CC_NORM;
 }
 
 // Tab: where a stored word is asked for, completes the word before the
@@ -277,6 +289,13 @@ unsigned char Complete(EditLine* el, int) {
   }
 }
 
+// Ctrl-L: clears the screen and draws the prompt and the line again at its top.
+unsigned char ClearScreen(EditLine*, int) {
+  std::fputs(state.clear_screen, stdout);
+  DrawAgain();
+  return CC_NORM;
+}
+
 // Binds `key` (in libedit's notation) to the editor function named `function`.
 void Bind(const wchar_t* key, const wchar_t* function) {
   el_wset(state.el, EL_BIND, key, function, nullptr);
@@ -287,7 +306,14 @@ void Bind(const wchar_t* key, const wchar_t* function) {
 // the line is drawn whole anyway; a line that is not empty is added to the
 // history.
 long EditOneLine(std::string_view prompt, const CompletionSource& complete, std::string& line) {
-  state.prompt = Widen(prompt);
+  const std::size_t own_row = prompt.rfind('\n') + 1;  // 0 when it has no line break
+  state.head.clear();
+  for (const char byte : prompt.substr(0, own_row)) {
+    if (byte == '\n') state.head.push_back('\r');
+    state.head.push_back(byte);
+  }
+  state.prompt = Widen(prompt.substr(own_row));
+  std::fwrite(state.head.data(), 1, state.head.size(), stdout);
   state.complete = &complete;
   state.key = 0;
   editor::ForgetRedraw();
@@ -335,6 +361,13 @@ editor::LineReader StartLineEditor() {
   }
   std::atexit(EndEditor);
   editor::HandleSignals();
+  // The terminal's own sequence, unless it asks for padding, which only
+  // terminals far older than libedit's own users need.
+  const char* clear = nullptr;
+  if (el_get(state.el, EL_GETTC, "cl", &clear) == 0 && clear != nullptr &&
+      std::strstr(clear, "$<") == nullptr) {
+    state.clear_screen = clear;
+  }
 
   // The history lives as long as the run, like the dictionary, and is never
   // written to a file: the lines typed hold its words and meanings.
@@ -352,6 +385,7 @@ editor::LineReader StartLineEditor() {
   el_wset(state.el, EL_GETCFN, ReadKey);
   el_wset(state.el, EL_ADDFN, L"dictionary-end-or-delete", L"end of input or delete", EndOrDelete);
   el_wset(state.el, EL_ADDFN, L"dictionary-complete", L"complete a stored word", Complete);
+  el_wset(state.el, EL_ADDFN, L"dictionary-clear-screen", L"clear the screen", ClearScreen);
   el_wset(state.el,
           EL_ADDFN,
           L"dictionary-delete-prev-word",
@@ -364,6 +398,7 @@ editor::LineReader StartLineEditor() {
           L"to the end of the word after",
           MoveToWordAfter);
   Bind(L"^D", L"dictionary-end-or-delete");
+  Bind(L"^L", L"dictionary-clear-screen");
   Bind(L"^I", L"dictionary-complete");
   Bind(L"^W", L"dictionary-delete-prev-word");  // emacs mode would kill a region
   Bind(L"^U", L"vi-kill-line-prev");            // the line before the cursor
