@@ -429,27 +429,37 @@ def completion(program):
     keys("Tab")
     expect([DELETE + " che"])
     keys("Tab")
-    expect([DELETE + " che", "cherry", "chestnut", DELETE + " che"])
+    expect([DELETE + " che", "cherry    chestnut", DELETE + " che"])
     text("s")
     keys("Tab")
     expect([DELETE + " chestnut"])
     keys("Enter")
     expect(["NODE HAS BEEN DELETED", "", CONTINUE])
     line("1")
-    # A repeated word is listed once; at most 100 are listed, then how many more.
+    # A repeated word is listed once. The list is in columns across the
+    # terminal (100 wide: 16 of 6), in order down the columns; more than 100
+    # matches are listed only when the person says so.
     expect(MENU_LINES)
     line("4")
     expect([DELETE])
     text("ap")
     keys("Tab", "Tab")
-    expect([DELETE + " ap", "apple", "apricot", DELETE + " ap"])
+    expect([DELETE + " ap", "apple    apricot", DELETE + " ap"])
     keys("C-u")
     text("w")
     keys("Tab", "Tab")
-    expect(["w098", "w099", "... and 50 more", DELETE + " w"])
+    expect([DELETE + " w", "Display all 150 possibilities? (y or n)"])
+    text("xn")  # x answers nothing (the bell rings) and goes nowhere; n lists none
+    expect([DELETE + " w", "Display all 150 possibilities? (y or n)", DELETE + " w"])
+    keys("Tab")
+    expect(["Display all 150 possibilities? (y or n)"])
+    text("y")
+    rows = [
+        "  ".join(f"w{n:03}" for n in range(row, 150, 10)) for row in range(10)]
+    expect(["Display all 150 possibilities? (y or n)"] + rows + [DELETE + " w"])
     text("14")
     keys("Tab", "Tab")
-    expect([DELETE + " w14"] + [f"w14{n}" for n in range(10)] + [DELETE + " w14"])
+    expect([DELETE + " w14", "  ".join(f"w14{n}" for n in range(10)), DELETE + " w14"])
     text("9")
     keys("Tab")
     expect([DELETE + " w149"])

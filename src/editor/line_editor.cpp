@@ -1,6 +1,7 @@
 #include "editor/line_editor.h"
 
 #include <histedit.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,9 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "editor/completion_list.h"
 #include "editor/terminal_modes.h"
 #include "editor/wide_text.h"
-#include "show_typed.h"
 #include "utf8.h"
 #include "whitespace.h"
 #include "would_block.h"
@@ -240,7 +241,29 @@ unsigned char MoveToWordAfter(EditLine* el, int) {
   return CC_CURSOR;
 }
 
-constexpr std::size_t kListed = 100;  // the most completions listed
+// The terminal's width in columns, as it is now.
+std::size_t TerminalWidth() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+// Asks whether to list all `count` matches, as readline does: y, Y or a
+// blank say yes; n, N, Delete and Ctrl-G say no; any other key rings the
+// bell and asks on. 1 for yes, 0 for no, -1 at the end of input.
+int AskToListAll(EditLine* el, std::size_t count) {
+  const std::string question = "\r\n" + editor::AskToListAll(count);
+  std::fwrite(question.data(), 1, question.size(), stdout);
+  std::fflush(stdout);
+  while (true) {
+    wchar_t answer = 0;
+    if (el_wgetc(el, &answer) != 1) return -1;
+    if (answer == L'y' || answer == L'Y' || answer == L' ') return 1;
+    if (answer == L'n' || answer == L'N' || answer == 0x7f || answer == 0x07) return 0;
+    std::fputc('\a', stdout);
+    std::fflush(stdout);
+  }
+}
 
 // Completes the word before the cursor from the stored words, as Complete
 // says.
@@ -249,7 +272,7 @@ unsigned char CompleteWord(EditLine* el) {
   const wchar_t* start = BackOverWord(line->buffer, line->cursor);
   std::string prefix;
   AppendNarrow(std::wstring_view(start, static_cast<std::size_t>(line->cursor - start)), prefix);
-  const Completions found = (*state.complete)(prefix, kListed);
+  Completions found = (*state.complete)(prefix, editor::kListedWithoutAsking);
   if (found.count == 0) return CC_REFRESH_BEEP;
   const std::string& target = found.count == 1 ? found.words.front() : found.common;
   if (target.size() > prefix.size()) {
@@ -259,13 +282,17 @@ unsigned char CompleteWord(EditLine* el) {
   if (found.count == 1) return CC_NORM;
   if (state.previous_key != L'\t') return CC_REFRESH_BEEP;
   std::string listing = "\r\n";
-  for (const std::string& word : found.words) {
-    console::ShowTyped(word, true, [&](std::string_view piece) { listing.append(piece); });
-    listing.append("\r\n");
-  }
   if (found.count > found.words.size()) {
-    listing.append("... and " + std::to_string(found.count - found.words.size()) + " more\r\n");
+    const int answer = AskToListAll(el, found.count);
+    if (answer < 0) return CC_EOF;
+    state.key = L'\t';  // the answer is no key of the line: a Tab after it lists
+    if (answer == 1) {
+      found = (*state.complete)(prefix, found.count);
+    } else {
+      found.words.clear();
+    }
   }
+  listing.append(editor::CompletionList(found.words, TerminalWidth()));
   std::fwrite(listing.data(), 1, listing.size(), stdout);
   DrawAgain();
   return CC_NORM;
@@ -273,7 +300,8 @@ unsigned char CompleteWord(EditLine* el) {
 
 // Tab: where a stored word is asked for, completes the word before the
 // cursor: one match completes it; several extend it to their longest common
-// prefix, and a Tab right after lists them; none rings the bell. Elsewhere
+// prefix, and a Tab right after lists them in columns (asking first when
+// there are more than kListedWithoutAsking); none rings the bell. Elsewhere
 // the Tab is taken as typed. Running out of memory ends the read, which
 // then fails with ENOMEM, since an exception must not pass through libedit.
 unsigned char Complete(EditLine* el, int) {
