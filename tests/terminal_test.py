@@ -290,6 +290,12 @@ KEY_CASES = [
     (["'ab cd  '", "C-w", "BSpace"], "ab", "ab"),
     # Keys that do nothing here store nothing; Ctrl and Alt with the arrows move by words.
     (["'a'", "PPage", "'b'", "NPage", "F1", "F5", "IC", "S-Right", "'c'"], "abc", "abc"),
+    # Ctrl-V takes the next key as it is, but a key that is dropped ends it
+    # with nothing pending: the Backspace after it deletes.
+    (["'ab'", "C-v", "PPage", "BSpace"], "a", "a"),
+    (["'ab'", "C-v", "F1", "'c'"], "abc", "abc"),
+    (["'ab'", "C-v", "IC", "BSpace", "'d'"], "ad", "ad"),
+    (["'a'", "C-v", "C-a", "'b'"], "a^Ab", "a^Ab"),
     (["'bc'", "C-Left", "'a'", "C-Right", "'d'"], "abcd", "abcd"),
     (["'bc'", "M-Left", "'a'", "M-Right", "'d'"], "abcd", "abcd"),
 ]

@@ -36,7 +36,8 @@ struct Editor {
   const CompletionSource* complete = nullptr;  // of the line being edited
   wchar_t key = 0;                             // the key read last
   wchar_t previous_key = 0;                    // the key before it
-  bool out_of_memory = false;                  // memory ran out while the line was edited
+  bool quote_next = false;     // the key read last was a Ctrl-V that quotes the next
+  bool out_of_memory = false;  // memory ran out while the line was edited
   // Bytes read from the terminal and not yet decoded: in[next, end).
   char in[4096];
   std::size_t next = 0;
@@ -163,13 +164,25 @@ bool DroppedUnknownSequence() {
   return true;
 }
 
+constexpr wchar_t kQuote = 0x16;  // Ctrl-V: the key after it is inserted as it is
+
 // libedit's source of keys: 1 with the next character in `key`, 0 at the end
 // of input, -1 on an error.
 int ReadKey(EditLine*, wchar_t* key) {
-  do {
+  const bool quoted = state.quote_next;
+  state.quote_next = false;
+  while (true) {
     const int got = Fill(1);
     if (got != 1) return got;
-  } while (DroppedUnknownSequence());
+    if (!DroppedUnknownSequence()) break;
+    if (quoted) {
+      // The key after Ctrl-V, which libedit inserts as it comes, is one
+      // that is dropped: the insert ends with nothing, as libedit inserts
+      // no NUL, rather than take the key after it.
+      *key = L'\0';
+      return 1;
+    }
+  }
   // A character cut off at the end of what was read is waited for, as long
   // as the bytes so far can begin one.
   const std::size_t wanted = Utf8LeadLength(static_cast<unsigned char>(state.in[state.next]));
@@ -185,6 +198,7 @@ int ReadKey(EditLine*, wchar_t* key) {
   state.next += used;
   state.previous_key = state.key;
   state.key = *key;
+  state.quote_next = !quoted && *key == kQuote;
   return 1;
 }
 
@@ -344,6 +358,7 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
   std::fwrite(state.head.data(), 1, state.head.size(), stdout);
   state.complete = &complete;
   state.key = 0;
+  state.quote_next = false;
   editor::ForgetRedraw();
   int count = 0;
   const wchar_t* edited = el_wgets(state.el, &count);
