@@ -18,6 +18,8 @@ suspend:    after Ctrl-Z and fg, after Ctrl-L and after a resize, the prompt
 redraws:    ... and so is a prompt that ends in a line break (the menu's), at
             Ctrl-L, fg and after the list of completions, and a prompt that
             the output buffer's hand-over cut in two is shown whole.
+resize_redraw: a resize to fewer columns than the prompt and the line take,
+            and back, leaves one copy of them on the screen.
 paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
             one with C1 controls and bytes that are not UTF-8, are all stored whole.
 out_of_memory: memory running out as Tab completes a word ends the run as
@@ -690,6 +692,50 @@ def redraws(program):
           "completions, and whole where the output buffer cut it")
 
 
+# ---- resize_redraw ---------------------------------------------------------
+
+def resize_redraw(program):
+    # A resize wraps the prompt and the line at the new width: they are drawn
+    # again once, with nothing left of the copy drawn at the old width.
+    def once_after_resize(width, last_lines, where):
+        tmux("resize-window", "-t", "session", "-x", str(width), "-y", "60")
+
+        def drawn_once():
+            shown = screen()
+            return (shown[-len(last_lines):] == last_lines and
+                    sum(shown_line.count(last_lines[0]) for shown_line in shown) == 1)
+        if not wait_until(drawn_once):
+            print(f"{where}, at {width} columns the screen ends {screen()[-4:]!r}")
+            raise Failed()
+
+    run(program, width=120)
+    expect(MENU_LINES)
+    text("5")
+    expect([CHOICE, "5"])
+    for width in (10, 120):  # the prompt above the line wraps too
+        once_after_resize(width, [CHOICE, "5"], "at the menu")
+    keys("Enter")
+    expect([CONTINUE])
+    line("1")
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    typed = "".join(chr(ord("a") + n % 26) for n in range(70))
+    text(typed)
+    keys(*["Left"] * 20)  # the cursor on another row than the line's end, once wrapped
+    expect([DELETE + " " + typed])
+    for width in (50, 120, 30, 120):
+        once_after_resize(width, [DELETE + " " + typed], f"with {len(typed)} characters typed")
+    text("X")
+    expect([DELETE + " " + typed[:50] + "X" + typed[50:]])
+    keys("Enter")
+    expect(["WORD COULD NOT BE FOUND", "", CONTINUE])
+    line("2")
+    expect(["status=0"])
+    print(f"the prompt and a line of {len(typed)} characters were drawn once after each resize, "
+          "to 50 and 30 columns and back to 120")
+
+
 # ---- paste -----------------------------------------------------------------
 
 PASTED = 5000
@@ -920,7 +966,7 @@ def editor_off(program):
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
              "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off,
-             "redraws": redraws}
+             "redraws": redraws, "resize_redraw": resize_redraw}
 
 
 def main():

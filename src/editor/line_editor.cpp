@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "editor/completion_list.h"
+#include "editor/screen_rows.h"
 #include "editor/terminal_modes.h"
 #include "editor/wide_text.h"
 #include "utf8.h"
@@ -58,13 +59,40 @@ void DrawAgain() {
   el_wset(state.el, EL_REFRESH);
 }
 
-// Acts on what a signal asked for while waiting for a key.
+// The terminal's width in columns, as it is now.
+std::size_t TerminalWidth() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+// The column, counted from the start of the line's own row as if it did not
+// wrap, that the cursor is at, or with `at_end` the end of the line.
+std::size_t LineColumn(bool at_end) {
+  const LineInfoW* line = el_wline(state.el);
+  const wchar_t* upto = at_end ? line->lastchar : line->cursor;
+  const std::size_t prompt = editor::EditorColumns(state.prompt);
+  return prompt +
+         editor::EditorColumns(
+             std::wstring_view(line->buffer, static_cast<std::size_t>(upto - line->buffer)),
+             prompt);
+}
+
+// Writes the sequence that moves the cursor `rows` rows up, or down.
+void MoveRows(std::size_t rows, char up_or_down) {
+  if (rows > 0) std::fprintf(stdout, "\x1b[%zu%c", rows, up_or_down);
+}
+
+// Acts on what a signal asked for while waiting for a key. After a resize
+// the terminal has wrapped the prompt and the line at its new width, as one
+// that reflows its lines does: the cursor goes back up to where the prompt
+// now starts, everything from there down is cleared, and both are drawn
+// again at the new width, once.
 void AfterSignal(editor::Asked asked) {
   if (asked == editor::Asked::kResize) {
-    // The line is drawn again from the start of the row the cursor is on,
-    // which is where it starts unless it is longer than a row.
+    MoveRows(editor::RowsAbove(state.head, LineColumn(false), TerminalWidth()), 'A');
+    std::fputs("\r\x1b[J", stdout);
     el_resize(state.el);
-    std::fputs("\r", stdout);
   }
   DrawAgain();
 }
@@ -255,13 +283,6 @@ unsigned char MoveToWordAfter(EditLine* el, int) {
   return CC_CURSOR;
 }
 
-// The terminal's width in columns, as it is now.
-std::size_t TerminalWidth() {
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
-
 // Asks whether to list all `count` matches, as readline does: y, Y or a
 // blank say yes; n, N, Delete and Ctrl-G say no; any other key rings the
 // bell and asks on. 1 for yes, 0 for no, -1 at the end of input.
@@ -295,6 +316,9 @@ unsigned char CompleteWord(EditLine* el) {
   }
   if (found.count == 1) return CC_NORM;
   if (state.previous_key != L'\t') return CC_REFRESH_BEEP;
+  // The list starts below the line, whichever of its rows the cursor is on.
+  const std::size_t width = TerminalWidth();
+  MoveRows(LineColumn(true) / width - LineColumn(false) / width, 'B');
   std::string listing = "\r\n";
   if (found.count > found.words.size()) {
     const int answer = AskToListAll(el, found.count);
@@ -306,7 +330,7 @@ unsigned char CompleteWord(EditLine* el) {
       found.words.clear();
     }
   }
-  listing.append(editor::CompletionList(found.words, TerminalWidth()));
+  listing.append(editor::CompletionList(found.words, width));
   std::fwrite(listing.data(), 1, listing.size(), stdout);
   DrawAgain();
   return CC_NORM;
