@@ -5,6 +5,5 @@
 #include "menu.h"
 
 int main() {
-  console::Prepare(kLineEditor);
-  return RunMenu();
+  return RunMenu([] { console::Prepare(kLineEditor); });
 }

@@ -426,6 +426,8 @@ editor::LineReader StartLineEditor() {
     editor::PutBackModes();
     return nullptr;
   }
+  // From here on, however the program ends, the modes are put back; memory
+  // running out below (the keys widened) throws to the program's handler.
   std::atexit(EndEditor);
   editor::HandleSignals();
   // The terminal's own sequence, unless it asks for padding, which only
