@@ -36,6 +36,7 @@ import pty
 import resource
 import select
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -978,6 +979,7 @@ def main():
         return 1
     finally:
         tmux("kill-server", check=False)
+        shutil.rmtree(WORK, ignore_errors=True)
 
 
 if __name__ == "__main__":
