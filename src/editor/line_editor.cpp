@@ -47,7 +47,7 @@ struct Editor {
 
 Editor state;
 
-// libedit's prompt: the line in progress of the dialogue.
+// libedit's prompt: the part of the dialogue's prompt on the line's own row.
 wchar_t* Prompt(EditLine*) { return state.prompt.data(); }
 
 // libedit draws a prompt on one row only, so the lines of the prompt above
