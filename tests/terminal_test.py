@@ -7,9 +7,11 @@ prompts:    typed into as a person would, with the line editor on (a UTF-8
 controls:   stored bytes that could act on the terminal (escape sequences, C1
             controls, bytes that are not UTF-8) are shown by the display rule
             of the terminal's character set; piped, they are printed as stored.
-keys:       a table of keys typed, the line shown and the word stored.
+keys:       a table of keys typed, the line shown and the word stored
+            (Ctrl-V before a key that is dropped among them).
 history:    Up and Down step through the lines typed in this run.
-completion: Tab at the two prompts that ask for a stored word.
+completion: Tab at the two prompts that ask for a stored word; the list in
+            columns, and the question before more than 100.
 endings:    Ctrl-D on an empty line, Ctrl-C, other signals that end a program
             and the answer 2 end the run with the terminal's modes as they
             were before it.
