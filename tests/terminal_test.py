@@ -596,8 +596,7 @@ def suspend(program):
     expect([DELETE + " ab"])
     text("c")
     keys("C-l")
-    expect([DELETE + " abc"])
-    if screen() != [DELETE + " abc"]:
+    if not wait_until(lambda: screen() == [DELETE + " abc"]):
         print(f"after Ctrl-L the screen is {screen()!r}")
         raise Failed()
     tmux("resize-window", "-t", "session", "-x", "60", "-y", "30")
@@ -642,8 +641,7 @@ def redraws(program):
     text("1")
     expect([CHOICE, "1"])
     keys("C-l")
-    expect([CHOICE, "1"])
-    if screen() != [CHOICE, "1"]:
+    if not wait_until(lambda: screen() == [CHOICE, "1"]):
         print(f"after Ctrl-L at the menu the screen is {screen()!r}")
         raise Failed()
     keys("C-z")
@@ -663,8 +661,7 @@ def redraws(program):
     expect([CONTINUE], 20)
     text("x")
     keys("C-l")
-    expect([CONTINUE + " x"])
-    if screen() != [CONTINUE + " x"]:
+    if not wait_until(lambda: screen() == [CONTINUE + " x"]):
         print(f"after Ctrl-L at the continue prompt the screen is {screen()[-3:]!r}")
         raise Failed()
     keys("BSpace")
@@ -675,11 +672,15 @@ def redraws(program):
     expect([UPDATE])
     text("ca")
     keys("Tab", "Tab")
-    expect([UPDATE, "ca"])
-    shown = screen()
-    asked = max(n for n in range(len(shown) - 2) if shown[n] == UPDATE)  # before the list
-    if shown[asked + 1] != "ca" or " ".join(shown[asked + 2:-2]).split() != ["car", "cat"]:
-        print(f"after the list the screen ends {shown[asked:]!r}")
+
+    def listed_then_asked_again():
+        shown = screen()
+        if shown[-2:] != [UPDATE, "ca"] or UPDATE not in shown[:-2]:
+            return False
+        asked = max(n for n in range(len(shown) - 2) if shown[n] == UPDATE)  # before the list
+        return shown[asked + 1] == "ca" and " ".join(shown[asked + 2:-2]).split() == ["car", "cat"]
+    if not wait_until(listed_then_asked_again):
+        print(f"after the list the screen ends {screen()[-5:]!r}")
         raise Failed()
     text("t")
     keys("Enter")
@@ -699,24 +700,33 @@ def redraws(program):
 
 def resize_redraw(program):
     # A resize wraps the prompt and the line at the new width: they are drawn
-    # again once, with nothing left of the copy drawn at the old width.
-    def once_after_resize(width, last_lines, where):
+    # again once, with nothing left of the copy drawn at the old width. The
+    # terminal's own rewrapping shows one copy at once, before the program
+    # has redrawn: a key typed after the resize is read only after the
+    # redraw, so the screen is looked at once it shows that key.
+    def once_after_resize(width, prompt, before, after, where):
         tmux("resize-window", "-t", "session", "-x", str(width), "-y", "60")
+        for typed, line_shown in (("X", before + "X" + after), ("BSpace", before + after)):
+            if typed == "BSpace":
+                keys("BSpace")
+            else:
+                text(typed)
+            expected = prompt + [line_shown]
 
-        def drawn_once():
-            shown = screen()
-            return (shown[-len(last_lines):] == last_lines and
-                    sum(shown_line.count(last_lines[0]) for shown_line in shown) == 1)
-        if not wait_until(drawn_once):
-            print(f"{where}, at {width} columns the screen ends {screen()[-4:]!r}")
-            raise Failed()
+            def drawn_once():
+                shown = screen()
+                return (shown[-len(expected):] == expected and
+                        sum(shown_line.count(expected[0]) for shown_line in shown) == 1)
+            if not wait_until(drawn_once):
+                print(f"{where}, at {width} columns the screen ends {screen()[-4:]!r}")
+                raise Failed()
 
     run(program, width=120)
     expect(MENU_LINES)
     text("5")
     expect([CHOICE, "5"])
     for width in (10, 120):  # the prompt above the line wraps too
-        once_after_resize(width, [CHOICE, "5"], "at the menu")
+        once_after_resize(width, [CHOICE], "5", "", "at the menu")
     keys("Enter")
     expect([CONTINUE])
     line("1")
@@ -728,9 +738,8 @@ def resize_redraw(program):
     keys(*["Left"] * 20)  # the cursor on another row than the line's end, once wrapped
     expect([DELETE + " " + typed])
     for width in (50, 120, 30, 120):
-        once_after_resize(width, [DELETE + " " + typed], f"with {len(typed)} characters typed")
-    text("X")
-    expect([DELETE + " " + typed[:50] + "X" + typed[50:]])
+        once_after_resize(width, [], DELETE + " " + typed[:50], typed[50:],
+                          f"with {len(typed)} characters typed")
     keys("Enter")
     expect(["WORD COULD NOT BE FOUND", "", CONTINUE])
     line("2")
