@@ -4,11 +4,10 @@
 
 #include "arguments.h"
 #include "console.h"
-#include "line_editor.h"
+#include "editor/line_editor.h"
 #include "menu.h"
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
-  console::Prepare(kLineEditor);
-  return RunMenu();
+  return RunMenu([] { console::Prepare(kLineEditor); });
 }

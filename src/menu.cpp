@@ -90,14 +90,17 @@ void MenuLoop() {
 
 }  // namespace
 
-int RunMenu() {
+int RunMenu(void (*start_up)()) {
+  bool started = false;
   try {
+    if (start_up != nullptr) start_up();
+    started = true;
     MenuLoop();
   } catch (const std::bad_alloc&) {
     // The tree was released on the way out of the loop, which needs no
-    // memory.
+    // memory. A start-up cut short has written nothing: no line to end.
     console::RunOutOfMemory();
-    console::Write("\n");
+    if (started) console::Write("\n");
   }
   return console::Finish();
 }

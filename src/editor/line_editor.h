@@ -4,13 +4,14 @@
 // found; kLineEditor is then what console::Prepare starts it with.
 #pragma once
 
-#include "console.h"
+#include "editor/line_input.h"
 
 #if DICTIONARY_LINE_EDITING
 // Sets the editor up on the terminal of standard input and output. However
 // the program ends, the terminal's modes are then put back as they were.
-console::LineEditor StartLineEditor();
-inline constexpr console::LineEditor (*kLineEditor)() = StartLineEditor;
+// Null when it cannot be set up.
+editor::LineReader StartLineEditor();
+inline constexpr editor::Starter kLineEditor = StartLineEditor;
 #else
-inline constexpr console::LineEditor (*kLineEditor)() = nullptr;
+inline constexpr editor::Starter kLineEditor = nullptr;
 #endif

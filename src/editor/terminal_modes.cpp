@@ -1,0 +1,150 @@
+#include "editor/terminal_modes.h"
+
+#include <signal.h>
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+
+// The handlers call only functions that are safe in a signal handler; the
+// redraw waits for the wait for a key that they interrupt. (libedit's own
+// handling, EL_SIGNAL, acts only while a line is edited, and redraws from
+// within the signal.)
+
+namespace editor {
+namespace {
+
+termios original_modes;             // the terminal's modes before the editor started
+volatile sig_atomic_t redraw = 0;   // the program was continued: draw the line again
+volatile sig_atomic_t resized = 0;  // the terminal changed size
+
+// The signals whose default action ends the program, with or without a core
+// dump; SIGPIPE among them, as it ends the program today.
+constexpr int kEndingSignals[] = {SIGINT,
+                                  SIGQUIT,
+                                  SIGTERM,
+                                  SIGHUP,
+                                  SIGPIPE,
+                                  SIGUSR1,
+                                  SIGUSR2,
+                                  SIGALRM,
+                                  SIGVTALRM,
+                                  SIGPROF,
+                                  SIGXCPU,
+                                  SIGXFSZ,
+                                  SIGABRT,
+                                  SIGSEGV,
+                                  SIGBUS,
+                                  SIGFPE,
+                                  SIGILL,
+                                  SIGSYS};
+
+// A signal that ends the program: installed to act once (SA_RESETHAND), so
+// the signal raised again, or the fault met again on return, ends the
+// program as it would have.
+extern "C" void OnEnding(int signal_number) {
+  PutBackModes();
+  ::raise(signal_number);
+}
+
+// SIGTSTP: stops the program with the terminal as it was, then takes up the
+// modes it was in again. SIGCONT is blocked while this runs: the shell may
+// have stopped the rest of the job and continued it already, before this
+// handler got as far as stopping, and a stop then would never be continued.
+extern "C" void OnStop(int signal_number) {
+  const int saved_errno = errno;
+  termios current;
+  const bool known = ::tcgetattr(STDIN_FILENO, &current) == 0;
+  PutBackModes();
+  sigset_t pending;
+  sigpending(&pending);
+  if (sigismember(&pending, SIGCONT) != 1) {  // else continued already: no stop
+    struct sigaction stop {};
+    struct sigaction mine {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(signal_number, &stop, &mine);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    ::raise(signal_number);
+    ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);  // stops here until continued
+    ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
+    ::sigaction(signal_number, &mine, nullptr);
+  }
+  if (known) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &current);
+  redraw = 1;
+  errno = saved_errno;
+}
+
+extern "C" void OnContinue(int) { redraw = 1; }
+extern "C" void OnResize(int) { resized = 1; }
+
+// Installs `handler` for `signal_number` when the signal has its default
+// action. `blocked`, when not 0, is a signal held back while it runs.
+void Handle(int signal_number, void (*handler)(int), int flags, int blocked = 0) {
+  struct sigaction action {};
+  struct sigaction before {};
+  ::sigaction(signal_number, nullptr, &before);
+  if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) return;
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  if (blocked != 0) sigaddset(&action.sa_mask, blocked);
+  ::sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+bool KeepModes() { return ::tcgetattr(STDIN_FILENO, &original_modes) == 0; }
+
+void PutBackModes() { ::tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes); }
+
+void HandleSignals() {
+  for (int ending : kEndingSignals) Handle(ending, OnEnding, static_cast<int>(SA_RESETHAND));
+  // Restarting: a write cut short by a resize would lose what it wrote.
+  Handle(SIGTSTP, OnStop, SA_RESTART, SIGCONT);
+  Handle(SIGCONT, OnContinue, SA_RESTART);
+  Handle(SIGWINCH, OnResize, SA_RESTART);
+}
+
+void ForgetRedraw() { redraw = 0; }
+
+// The wait is a pselect, which a signal interrupts even where the handler
+// asks for calls to be restarted. The signals that ask for a redraw are
+// blocked from the look at their flags until the wait, which unblocks them
+// as it starts: one that came in between would otherwise be acted on only
+// after the next key.
+int WaitForInput(void (*act)(Asked)) {
+  sigset_t redrawing;
+  sigemptyset(&redrawing);
+  for (int signal_number : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&redrawing, signal_number);
+  while (true) {
+    sigset_t usual_mask;  // as it was: those signals not blocked
+    ::sigprocmask(SIG_BLOCK, &redrawing, &usual_mask);
+    if (resized) {
+      resized = 0;
+      redraw = 0;  // a resize draws the line again anyway
+      act(Asked::kResize);
+    }
+    if (redraw) {
+      redraw = 0;
+      act(Asked::kRedraw);
+    }
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(STDIN_FILENO, &ready);
+    const int waited = ::pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, nullptr, &usual_mask);
+    const int wait_error = errno;
+    ::sigprocmask(SIG_SETMASK, &usual_mask, nullptr);
+    if (waited >= 0) return 0;
+    if (wait_error != EINTR) {
+      errno = wait_error;
+      return -1;
+    }
+  }
+}
+
+}  // namespace editor
