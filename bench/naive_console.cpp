@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "console.h"
+#include "console_streams.h"
 #include "menu.h"
 
 int main() {

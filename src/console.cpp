@@ -7,54 +7,54 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
 
-#include "blank.h"
-#include "line_reader.h"
-#include "terminal_locale.h"
+#include "console_streams.h"
+#include "show_typed.h"
+#include "whitespace.h"
+#include "would_block.h"
 
 namespace console {
-
-// POSIX allows two names for the error; on Linux they are one.
-bool WouldBlock(int error) {
-#if EAGAIN == EWOULDBLOCK
-  return error == EAGAIN;
-#else
-  return error == EAGAIN || error == EWOULDBLOCK;
-#endif
-}
-
 namespace {
 
 // ---- State -----------------------------------------------------------------
 
-struct State {
-  Streams streams;
+long ReadStandardInput(char* into, std::size_t room);
+long WriteStandardOutput(const char* from, std::size_t size);
 
+// Where the console stands: every field but the streams, the buffers' bytes
+// and the line the editor gave. Use starts afresh with one assignment.
+struct Marks {
   // Input: bytes read and not yet taken are in[next, end).
-  std::array<char, 1 << 16> in;
   std::size_t next = 0;
   std::size_t end = 0;
   bool input_over = false;   // the stream has ended or failed: it is not asked again
   bool read_failed = false;  // a read found nothing left
   bool at_start = true;      // no read has looked at the input yet
 
-  // With a line editor: the line it gave last, handed on from edited_next.
-  std::string edited;
-  std::size_t edited_next = 0;
-  const CompletionSource* complete = nullptr;  // what Tab completes from in the current read
+  std::size_t edited_next = 0;  // how much of the edited line has been handed on
 
   // Output: bytes written and not yet handed to the stream are out[0, pending).
-  std::array<char, 1 << 16> out;
   std::size_t pending = 0;
   bool output_lost = false;
 
   // The first failure of the streams, or of memory, that ended the run.
   const char* failure = nullptr;  // "read error", "write error" or "out of memory"
   int failure_errno = 0;          // its cause, 0 for out of memory
+};
+
+struct State : Marks {
+  // The standard streams until Prepare or a test says otherwise, so that a
+  // failure before start-up is done is still reported.
+  Streams streams{ReadStandardInput, WriteStandardOutput};
+  std::array<char, 1 << 16> in;
+  std::array<char, 1 << 16> out;
+
+  // With a line editor: the line it gave last, handed on from edited_next.
+  std::string edited;
+  const CompletionSource* complete = nullptr;  // what Tab completes from in the current read
 };
 
 State state;
@@ -67,10 +67,12 @@ void RecordFailure(const char* what, int error) {
 
 // ---- Output ----------------------------------------------------------------
 
-void HandOver() {
+// Hands the first `count` pending bytes to the output stream; the rest move
+// to the front of the buffer.
+void HandOver(std::size_t count) {
   std::size_t done = 0;
-  while (done < state.pending && !state.output_lost) {
-    const long put = state.streams.write(state.out.data() + done, state.pending - done);
+  while (done < count && !state.output_lost) {
+    const long put = state.streams.write(state.out.data() + done, count - done);
     if (put > 0) {
       done += static_cast<std::size_t>(put);
     } else if (put < 0 && errno == EINTR) {
@@ -81,7 +83,34 @@ void HandOver() {
       state.output_lost = true;
     }
   }
-  state.pending = 0;
+  std::memmove(state.out.data(), state.out.data() + count, state.pending - count);
+  state.pending -= count;
+}
+
+void HandOver() { HandOver(state.pending); }
+
+// Where the last line of `output` starts: the line it ends with, with its
+// line break, when it ends with one; else the part after the last line
+// break. 0 when that is all of it.
+std::size_t LastLineStart(std::string_view output) {
+  if (output.size() < 2) return 0;
+  return output.rfind('\n', output.size() - 2) + 1;  // npos + 1 is 0
+}
+
+// The longest last line that making room keeps back for a line editor's
+// prompt: more than any prompt, and little enough that room is made in
+// steps of half the buffer at least.
+constexpr std::size_t kKeptForPrompt = sizeof(State::out) / 2;
+
+// Makes room in the full output buffer. With a line editor, the last line
+// stays pending when it is short enough (kKeptForPrompt), so that however
+// the buffer's hand-overs fall, the next read hands the editor the whole of
+// its prompt, which the editor shows again at every redraw.
+void MakeRoom() {
+  if (!state.streams.edit) return HandOver();
+  const std::size_t start = LastLineStart(std::string_view(state.out.data(), state.pending));
+  if (start == 0 || state.pending - start > kKeptForPrompt) return HandOver();
+  HandOver(start);
 }
 
 // ---- Input -----------------------------------------------------------------
@@ -118,16 +147,18 @@ bool Refill() {
 }
 
 // Refill with a line editor. A new line is asked for only when the last one
-// is used up; the output up to the last line break is handed over first, and
-// what follows it, the line in progress, becomes the editor's prompt, so that
-// the editor shows it again at every redraw.
+// is used up. The last line written before it (LastLineStart) becomes the
+// editor's prompt, which the editor shows above the line in progress at
+// every redraw: where the prompt the dialogue wrote ends in a line break
+// (the menu's " Enter your Choice : "), that whole line; else the line in
+// progress ("ENTER THE WORD YOU WANT TO DELETE: "). What comes before it is
+// handed over first.
 bool RefillFromEditor() {
   if (state.edited_next == state.edited.size()) {
-    const std::string_view pending(state.out.data(), state.pending);
-    const std::size_t line_start = pending.rfind('\n') + 1;  // 0 when there is no line break
-    const std::string prompt(pending.substr(line_start));
-    state.pending = line_start;
-    HandOver();
+    const std::size_t start = LastLineStart(std::string_view(state.out.data(), state.pending));
+    const std::string prompt(state.out.data() + start, state.pending - start);
+    HandOver(start);
+    state.pending = 0;
     if (state.output_lost) {
       state.input_over = true;
       return false;
@@ -137,14 +168,18 @@ bool RefillFromEditor() {
     const long got =
         state.streams.edit(prompt, state.complete ? *state.complete : kNone, state.edited);
     if (got <= 0) {
-      if (got < 0) RecordFailure("read error", errno);
+      if (got < 0 && errno == ENOMEM) {
+        RecordFailure("out of memory", 0);
+      } else if (got < 0) {
+        RecordFailure("read error", errno);
+      }
       state.edited.clear();
       state.input_over = true;
       return false;
     }
-  } else {
-    HandOver();
   }
+  // The rest of a line longer than the input buffer: no wait for the user,
+  // so no output is handed over.
   const std::size_t part =
       std::min(state.in.size() - state.end, state.edited.size() - state.edited_next);
   state.edited.copy(state.in.data() + state.end, part, state.edited_next);
@@ -242,33 +277,19 @@ long WriteStandardOutput(const char* from, std::size_t size) {
   }
 }
 
-// True when the terminal can take a line editor: TERM is set and is not "dumb".
-bool TerminalCanEdit() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
-}
-
 }  // namespace
 
-// Only the character type category of the locale is taken from the
-// environment, and only for a terminal: it decides how stored bytes are shown
-// and whether the editor can decode what is typed. Where the editor is left
-// off at a terminal, the line reader reads it, so no line is cut; where the
-// terminal reads the line itself, a line it may have cut is said.
-void Prepare(LineEditor (*start_editor)()) {
-  Streams streams{ReadStandardInput, WriteStandardOutput, ::isatty(STDOUT_FILENO) == 1};
-  if (streams.show_controls) {
-    const TerminalCharset charset = TakeTerminalLocale();
-    streams.utf8 = charset.utf8;
-    if (start_editor != nullptr && ::isatty(STDIN_FILENO) == 1) {
-      if (charset.editable && TerminalCanEdit()) streams.edit = start_editor();
-      if (!streams.edit) streams.edit = StartLineReader(streams.utf8);
-    }
-  }
-  if (start_editor != nullptr && !streams.edit && ::isatty(STDIN_FILENO) == 1) {
-    streams.read = NotingCutLines(std::move(streams.read));
-  }
-  Use(std::move(streams));
+Streams StandardStreams(const editor::Terminal& terminal, const editor::Readers& readers) {
+  editor::Input input = editor::ReaderFor(terminal, readers, ReadStandardInput);
+  return Streams{std::move(input.bytes),
+                 WriteStandardOutput,
+                 terminal.output,
+                 terminal.utf8,
+                 std::move(input.lines)};
+}
+
+void Prepare(const editor::Readers& readers) {
+  Use(StandardStreams(editor::ThisTerminal(), readers));
 }
 
 bool ReadToken(std::string& token) {
@@ -348,7 +369,7 @@ bool OutputLost() { return state.output_lost; }
 
 void Write(std::string_view text) {
   while (!text.empty() && !state.output_lost) {
-    if (state.pending == state.out.size()) HandOver();
+    if (state.pending == state.out.size()) MakeRoom();
     const std::size_t room = state.out.size() - state.pending;
     const std::size_t part = std::min(room, text.size());
     std::memcpy(state.out.data() + state.pending, text.data(), part);
@@ -385,13 +406,8 @@ int Finish() {
 void Use(Streams streams) {
   if (state.streams.write) HandOver();
   state.streams = std::move(streams);
-  state.next = state.end = state.pending = 0;
-  state.input_over = state.read_failed = state.output_lost = false;
-  state.at_start = true;
+  static_cast<Marks&>(state) = Marks();
   state.edited.clear();
-  state.edited_next = 0;
-  state.failure = nullptr;
-  state.failure_errno = 0;
 }
 
 void Flush() { HandOver(); }

@@ -1,5 +1,6 @@
 #include "dictionary.h"
 
+#include <string_view>
 #include <utility>
 
 #include "builder.h"
@@ -32,20 +33,18 @@ Link ReadPair(Slabs& slabs, std::string_view word_prompt, std::string_view meani
   return slabs.Make(std::move(word), std::move(meaning));
 }
 
-// Writes an entry as its word, "->" and its meaning.
-void WriteEntry(const node& entry) {
+// Writes an entry as its word, "->" and its meaning, then `end`. False once
+// the output is lost, which stops the listing that writes it.
+bool WriteEntry(const NODE& entry, std::string_view end) {
   console::WriteTyped(entry.Word);
   console::Write("->");
   console::WriteTyped(entry.Meaning);
-}
-
-// Writes an entry followed by the blank that separates the one-line listings;
-// false once the output is lost, which stops the listing.
-bool WriteEntryAndBlank(const node& entry) {
-  WriteEntry(entry);
-  console::Write(" ");
+  console::Write(end);
   return !console::OutputLost();
 }
+
+// Writes an entry followed by the blank that separates the one-line listings.
+bool WriteEntryAndBlank(const NODE& entry) { return WriteEntry(entry, " "); }
 
 }  // namespace
 
@@ -129,15 +128,14 @@ void dictionary::DisplayPre(const NODE* pPt) const { WalkPreOrder(pPt, WriteEntr
 void dictionary::DisplayPos(const NODE* pPt) const { WalkPostOrder(pPt, WriteEntryAndBlank); }
 
 void dictionary::Display(const NODE* pr, const NODE* pPt, int lev) const {
-  WalkSymmetric<&node::ptr, &node::tl>(pPt, lev, [pr](const node& entry, int level) {
+  WalkSymmetric<&NODE::ptr, &NODE::tl>(pPt, lev, [pr](const NODE& entry, int level) {
     console::Write("\n");
     if (&entry == pr) {
       console::Write("ROOT->:  ");
     } else {
       console::WriteBlanks(7 * static_cast<std::size_t>(level));
     }
-    WriteEntry(entry);
-    return !console::OutputLost();
+    return WriteEntry(entry, "");
   });
 }
 
@@ -145,10 +143,9 @@ void dictionary::DisplayLev(const NODE* pPt) const {
   if (pPt == nullptr) return;
   Queue Obj;
   Obj.Insert(pPt);
-  while (Obj.Itisempty() == 0 && !console::OutputLost()) {
+  while (Obj.Itisempty() == 0) {
     const NODE* T = Obj.Delete();
-    WriteEntry(*T);
-    console::Write("\n");
+    if (!WriteEntry(*T, "\n")) return;
     if (T->tl) Obj.Insert(T->tl.get());
     if (T->ptr) Obj.Insert(T->ptr.get());
   }

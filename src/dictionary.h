@@ -30,13 +30,14 @@ class dictionary {
   // insertion from the root would hang it. The entries come from a slab set
   // of the new tree's own.
   Tree Create() const;
-  // Reads one pair and hangs it in the tree; an empty tree gets it as root.
-  // The entry comes from the tree's slab set, whose first chunk the first
-  // entry of a run without Create makes.
+  // Reads one pair and hangs it at the empty link where the walk from the
+  // root by the placement rule ends (EmptyLinkFor); an empty tree gets it as
+  // root. The entry comes from the tree's slab set; in a run without Create,
+  // the first entry added makes the set's first chunk.
   void Add(Tree& pr) const;
   // Reads a word and, if it is stored, replaces the meaning of its copy
-  // nearest the root. Takes the link that holds the root, as Add and Delete
-  // do, so that one search serves all three; it changes no link.
+  // nearest the root, found by the same search as Delete's; it changes no
+  // link.
   void Update(Tree& pr) const;
   // Removes the copy of `Data` nearest the root, keeping the in-order
   // sequence sorted; the root itself may be replaced. The one entry taken

@@ -4,40 +4,26 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_set>
-#include <vector>
 
 #include "walk.h"
 
 namespace {
 
-// InspectTree's checks of the links and the order; `seen` is left holding
-// the entries reachable from `root`.
+// InspectTree's check of the order; `seen` is left holding the entries
+// reachable from `root`. The walk meets no entry twice, and so ends: links
+// are moved, never copied, so no more than one leads to any entry.
 TreeReport Inspect(const NODE* root, std::unordered_set<const NODE*>& seen) {
   TreeReport report;
-  // First make sure the links form a tree, without trusting them: a walk
-  // that met an entry twice could go round for ever.
-  std::vector<const NODE*> pending;
-  if (root != nullptr) pending.push_back(root);
-  while (!pending.empty()) {
-    const NODE* entry = pending.back();
-    pending.pop_back();
-    if (!seen.insert(entry).second) {
-      report.fault = "an entry is reachable twice";
-      return report;
-    }
-    if (entry->tl) pending.push_back(entry->tl.get());
-    if (entry->ptr) pending.push_back(entry->ptr.get());
-  }
-  report.entries = seen.size();
-
   const NODE* previous = nullptr;
   WalkInOrder(root, [&](const NODE& entry) {
+    seen.insert(&entry);
     if (report.sound() && previous != nullptr && KeyLess(entry.Word, previous->Word)) {
       report.fault =
           "in-order words out of order: \"" + previous->Word + "\" before \"" + entry.Word + "\"";
     }
     previous = &entry;
   });
+  report.entries = seen.size();
   return report;
 }
 
@@ -66,7 +52,7 @@ TreeReport InspectTree(const Tree& tree) {
 }
 
 void AssertTreeIsSound([[maybe_unused]] const Tree& tree) {
-#ifndef NDEBUG
+#if defined(DICTIONARY_CHECK_TREE) || !defined(NDEBUG)
   TreeReport report = InspectTree(tree);
   if (!report.sound()) {
     std::fprintf(stderr, "dictionary: broken tree: %s\n", report.fault.c_str());

@@ -1,5 +1,5 @@
 // The tree's invariants, as code: used by the tests, and after every menu
-// choice in builds with assertions on.
+// choice in builds with assertions on or DICTIONARY_CHECK_TREE defined.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +14,8 @@ struct TreeReport {
   bool sound() const { return fault.empty(); }
 };
 
-// Checks that no entry is reachable twice and that the in-order sequence of
-// words is sorted under the key order.
+// Counts the entries reachable from `root` and checks that the in-order
+// sequence of their words is sorted under the key order.
 TreeReport InspectTree(const NODE* root);
 // Checks the tree as above, and its entries against its slab set: the
 // entries reachable are exactly those made and not freed, so none is lost
@@ -23,5 +23,6 @@ TreeReport InspectTree(const NODE* root);
 TreeReport InspectTree(const Tree& tree);
 
 // Stops the program with a message when InspectTree finds a fault in the
-// tree; does nothing in builds with assertions off.
+// tree; does nothing in builds with assertions off, unless built with
+// DICTIONARY_CHECK_TREE.
 void AssertTreeIsSound(const Tree& tree);

@@ -1,10 +1,14 @@
 // dictionary: a console dictionary of words and their meanings, kept in a
 // binary search tree for one run. See README.md for a sample session.
+#include <optional>
+
+#include "arguments.h"
 #include "console.h"
-#include "line_editor.h"
+#include "editor/line_editor.h"
+#include "editor/line_reader.h"
 #include "menu.h"
 
-int main() {
-  console::Prepare(kLineEditor);
-  return RunMenu();
+int main(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
+  return RunMenu([] { console::Prepare({kLineEditor, editor::StartLineReader}); });
 }

@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console.h"
 #include "dictionary.h"
@@ -28,10 +29,19 @@ constexpr std::string_view kMenu =
 
 constexpr std::string_view kContinuePrompt = "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
 
-// The phase a menu choice's operation belongs to, for the benchmark's clocks.
-Phase PhaseOf(int choice) {
+// The phase a menu choice's operation belongs to, for the benchmark's
+// clocks; none for the choices that change one entry or select nothing.
+std::optional<Phase> PhaseOf(int choice) {
   if (choice == 1) return Phase::kBuilding;
-  return choice >= 5 && choice <= 9 ? Phase::kListing : Phase::kOther;
+  if (choice >= 5 && choice <= 9) return Phase::kListing;
+  return std::nullopt;
+}
+
+// Moves `next` into `pr`, releasing the entries of the tree `pr` held, on
+// the freeing clock.
+void MoveInto(Tree& pr, Tree next) {
+  PhaseClock freeing(Phase::kFreeing);
+  pr = std::move(next);
 }
 
 // The menu loop, until the user declines to go on or the run must end.
@@ -42,14 +52,15 @@ void MenuLoop() {
   char e = '1';  // the answer to the continue prompt
   int i = 0;     // the menu choice; anything not a choice selects nothing
 
-  while (true) {
+  bool declined = false;  // whether the user answered anything but 1 to go on
+  while (!declined) {
     console::Write(kMenu);
     i = console::ReadChoice().value_or(0);
     if (console::RunEnded()) break;
     {
       PhaseClock clock(PhaseOf(i));
       switch (i) {
-        case 1: pr = Obj.Create(); break;
+        case 1: MoveInto(pr, Obj.Create()); break;
         case 2: Obj.Add(pr); break;
         case 3: Obj.Update(pr); break;
         case 4:
@@ -68,23 +79,28 @@ void MenuLoop() {
     if (console::RunEnded()) break;
     console::Write(kContinuePrompt);
     if (!console::ReadChar(e)) break;
-    if (e != '1') return;
+    declined = e != '1';
   }
-  // The run ends early: the input is over or unreadable, or the output is
-  // lost. End the line in progress (a no-op when the output is lost).
-  console::Write("\n");
+  // Unless the user declined, the run ends early: the input is over or
+  // unreadable, or the output is lost. End the line in progress (a no-op
+  // when the output is lost).
+  if (!declined) console::Write("\n");
+  MoveInto(pr, Tree());
 }
 
 }  // namespace
 
-int RunMenu() {
+int RunMenu(void (*start_up)()) {
+  bool started = false;
   try {
+    if (start_up != nullptr) start_up();
+    started = true;
     MenuLoop();
   } catch (const std::bad_alloc&) {
     // The tree was released on the way out of the loop, which needs no
-    // memory.
+    // memory. A start-up cut short has written nothing: no line to end.
     console::RunOutOfMemory();
-    console::Write("\n");
+    if (started) console::Write("\n");
   }
   return console::Finish();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "text.h"
+#include "compact_string.h"
 
 struct node;
 class Slabs;
@@ -27,7 +27,8 @@ class Link {
   Link(Link&& other) noexcept : entry_(std::exchange(other.entry_, nullptr)) {}
   // Only into an empty link: filling a link that leads to an entry would
   // leave that entry in no tree, never to be freed before its slab set.
-  // Self-reference is safe: `other` may be a link of the entry it holds.
+  // `other` may be a link of the entry this one led to before it was
+  // emptied, as when a removal lifts the one side of an entry into its place.
   Link& operator=(Link&& other) noexcept {
     assert(entry_ == nullptr);
     entry_ = std::exchange(other.entry_, nullptr);
@@ -38,8 +39,6 @@ class Link {
   node* operator->() const { return entry_; }
   node& operator*() const { return *entry_; }
   explicit operator bool() const { return entry_ != nullptr; }
-  friend bool operator==(const Link& link, std::nullptr_t) { return !link; }
-  friend bool operator!=(const Link& link, std::nullptr_t) { return static_cast<bool>(link); }
 
  private:
   friend class Slabs;
@@ -54,21 +53,21 @@ class Link {
 // kept inside it when short, with one access to memory, where 80 bytes at
 // any place would often take two.
 struct alignas(64) node {
-  Link ptr;          // the greater side: words that sort after Word
-  Link tl;           // the lesser-or-equal side, where a repeated word goes
-  std::string Word;  // the key, compared byte by byte
-  Text Meaning;      // the meaning, in half the room of a std::string
+  Link ptr;               // the greater side: words that sort after Word
+  Link tl;                // the lesser-or-equal side, where a repeated word goes
+  std::string Word;       // the key, compared byte by byte
+  CompactString Meaning;  // the meaning, in half the room of a std::string
 
   node(const node&) = delete;
   node& operator=(const node&) = delete;
 
  private:
   friend class Slabs;
-  node(std::string&& word, Text&& meaning) noexcept
+  node(std::string&& word, CompactString&& meaning) noexcept
       : Word(std::move(word)), Meaning(std::move(meaning)) {}
   ~node() = default;
 };
-using NODE = node;
+using NODE = node;  // the name the operations pass entries by
 
 // The key order: byte-wise, bytes as unsigned values, a prefix before its
 // extensions; so "Zebra" < "apple" and "car" < "card". Compared inline rather

@@ -3,8 +3,7 @@
 
 #include <vector>
 
-struct node;
-using NODE = node;
+#include "node.h"
 
 // Slots are used in order and never reused: one queue serves one listing,
 // which inserts every entry exactly once. The first 30 slots live inside the

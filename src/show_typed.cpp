@@ -1,9 +1,9 @@
-// How stored text is shown at a terminal (see console.h): the one rule, a
-// pure function of the bytes and the terminal's character set.
+// How stored text is shown at a terminal (see show_typed.h).
+#include "show_typed.h"
+
 #include <cstddef>
 #include <string_view>
 
-#include "console.h"
 #include "utf8.h"
 
 namespace console {

@@ -7,8 +7,6 @@
 #include <sys/mman.h>
 #endif
 
-#include "phase_clock.h"
-
 // A chunk starts with this header, padded to an entry's alignment (a cache
 // line); its places for entries follow it.
 struct alignas(node) Slabs::Chunk {
@@ -45,7 +43,7 @@ void Slabs::TakeOver(Slabs& other) noexcept {
 Slabs::~Slabs() { Release(); }
 
 Link Slabs::Make(std::string&& word, std::string_view meaning_typed) {
-  Text meaning(meaning_typed);  // first, as it may throw
+  CompactString meaning(meaning_typed);  // first, as it may throw
   if (free_ != nullptr) {
     node* entry = std::exchange(free_, free_->ptr.entry_);
     entry->ptr.entry_ = nullptr;
@@ -78,7 +76,7 @@ void Slabs::Free(Link&& gone) noexcept {
   // The entry stays constructed, with empty words that hold no memory, so
   // that releasing the set destroys it just once, as it does every other.
   std::string().swap(entry->Word);
-  entry->Meaning = Text();
+  entry->Meaning = CompactString();
   entry->ptr.entry_ = free_;
   free_ = entry;
   ++freed_;
@@ -93,7 +91,6 @@ std::vector<const node*> Slabs::FreeEntries() const {
 
 void Slabs::Release() noexcept {
   if (newest_ == nullptr) return;
-  PhaseClock freeing(Phase::kFreeing);
   // Every place handed out holds a constructed entry, given back or not:
   // all of the older chunks' places, the newest chunk's up to next_. Most
   // words are short and live inside their entry, whose destruction then

@@ -2,7 +2,7 @@
 // and releases all of them at once.
 //
 // Why slabs. An entry on its own would be one heap block each, rounded up
-// by the allocator (an 80-byte entry took a 96-byte block), faulted in a
+// by the allocator (a 64-byte entry takes at least an 80-byte block), faulted in a
 // page at a time, and freed one by one by a walk of the whole tree at the
 // end of the run. Handed out back to back from 2 MiB chunks, entries take
 // their own size, their chunks can be backed by huge pages, and freeing is

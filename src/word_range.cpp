@@ -41,8 +41,8 @@ std::size_t WholeCharacters(std::string_view word, std::size_t length, std::size
 // longer starts with the prefix. Repeated words are adjacent in order, so a
 // word is listed once by comparing it with the one before; and since the
 // range is sorted, what every match shares is what its first and last share.
-console::Completions WordsStartingWith(const node* root, std::string_view prefix, std::size_t cap,
-                                       std::size_t* visited) {
+Completions WordsStartingWith(const node* root, std::string_view prefix, std::size_t cap,
+                              std::size_t* visited) {
   const std::string key(prefix);
   std::vector<const node*> later;  // entries still to take, the next in order on top
   std::size_t looked_at = 0;
@@ -55,7 +55,7 @@ console::Completions WordsStartingWith(const node* root, std::string_view prefix
       entry = entry->tl.get();
     }
   }
-  console::Completions found;
+  Completions found;
   const std::string* first = nullptr;
   const std::string* last = nullptr;
   while (!later.empty()) {
@@ -81,7 +81,7 @@ console::Completions WordsStartingWith(const node* root, std::string_view prefix
   return found;
 }
 
-console::CompletionSource StoredWords(const node* root) {
+CompletionSource StoredWords(const node* root) {
   return [root](std::string_view prefix, std::size_t cap) {
     return WordsStartingWith(root, prefix, cap);
   };

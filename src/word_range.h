@@ -5,15 +5,15 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console.h"
+#include "completions.h"
 #include "node.h"
 
 // The distinct words of the tree `root` that start with `prefix`, the first
 // `cap` of them listed, in order. `visited`, when given, counts the entries
 // looked at: the path down to the first word not below the prefix, then the
 // range itself, never the rest of the tree.
-console::Completions WordsStartingWith(const node* root, std::string_view prefix, std::size_t cap,
-                                       std::size_t* visited = nullptr);
+Completions WordsStartingWith(const node* root, std::string_view prefix, std::size_t cap,
+                              std::size_t* visited = nullptr);
 
 // A completion source over the tree `root`, for a read at the console.
-console::CompletionSource StoredWords(const node* root);
+CompletionSource StoredWords(const node* root);

@@ -46,9 +46,10 @@ def check(program, name, typed):
 def main():
     program, folder = sys.argv[1], sys.argv[2]
     jobs = []
-    for path in sorted(glob.glob(os.path.join(folder, "*.in"))):
+    paths = glob.glob(os.path.join(folder, "*.in")) + glob.glob(os.path.join(folder, "*", "*.in"))
+    for path in sorted(paths):
         data = open(path, "rb").read()
-        name = os.path.basename(path)
+        name = os.path.relpath(path, folder)
         jobs += [(name, data[:cut]) for cut in range(len(data) + 1)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         faults = [f for f in pool.map(lambda job: check(program, *job), jobs) if f]

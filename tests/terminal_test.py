@@ -8,14 +8,21 @@ controls:   stored bytes that could act on the terminal (escape sequences, C1
             controls, bytes that are not UTF-8) are shown by the display rule
             of the terminal's character set (UTF-8, the C locale counting as
             UTF-8, and ISO-8859-1); piped, they are printed as stored.
-keys:       a table of keys typed, the line shown and the word stored.
+keys:       a table of keys typed, the line shown and the word stored
+            (Ctrl-V before a key that is dropped among them).
 history:    Up and Down step through the lines typed in this run.
-completion: Tab at the two prompts that ask for a stored word.
+completion: Tab at the two prompts that ask for a stored word; the list in
+            columns, and the question before more than 100.
 endings:    Ctrl-D on an empty line, Ctrl-C, other signals that end a program
             and the answer 2 end the run with the terminal's modes as they
             were before it.
 suspend:    after Ctrl-Z and fg, after Ctrl-L and after a resize, the prompt
             and the line typed so far are shown again.
+redraws:    ... and so is a prompt that ends in a line break (the menu's), at
+            Ctrl-L, fg and after the list of completions, and a prompt that
+            the output buffer's hand-over cut in two is shown whole.
+resize_redraw: a resize to fewer columns than the prompt and the line take,
+            and back, leaves one copy of them on the screen.
 paste:      5,000 lines pasted at once, one of them 10,000 bytes long and
             one with C1 controls and bytes that are not UTF-8, are all stored whole.
 out_of_memory: memory running out as Tab completes a word ends the run as
@@ -41,6 +48,7 @@ import pty
 import resource
 import select
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -330,6 +338,12 @@ KEY_CASES = [
     (["'ab cd  '", "C-w", "BSpace"], "ab", "ab"),
     # Keys that do nothing here store nothing; Ctrl and Alt with the arrows move by words.
     (["'a'", "PPage", "'b'", "NPage", "F1", "F5", "IC", "S-Right", "'c'"], "abc", "abc"),
+    # Ctrl-V takes the next key as it is, but a key that is dropped ends it
+    # with nothing pending: the Backspace after it deletes.
+    (["'ab'", "C-v", "PPage", "BSpace"], "a", "a"),
+    (["'ab'", "C-v", "F1", "'c'"], "abc", "abc"),
+    (["'ab'", "C-v", "IC", "BSpace", "'d'"], "ad", "ad"),
+    (["'a'", "C-v", "C-a", "'b'"], "a^Ab", "a^Ab"),
     (["'bc'", "C-Left", "'a'", "C-Right", "'d'"], "abcd", "abcd"),
     (["'bc'", "M-Left", "'a'", "M-Right", "'d'"], "abcd", "abcd"),
 ]
@@ -469,27 +483,37 @@ def completion(program):
     keys("Tab")
     expect([DELETE + " che"])
     keys("Tab")
-    expect([DELETE + " che", "cherry", "chestnut", DELETE + " che"])
+    expect([DELETE + " che", "cherry    chestnut", DELETE + " che"])
     text("s")
     keys("Tab")
     expect([DELETE + " chestnut"])
     keys("Enter")
     expect(["NODE HAS BEEN DELETED", "", CONTINUE])
     line("1")
-    # A repeated word is listed once; at most 100 are listed, then how many more.
+    # A repeated word is listed once. The list is in columns across the
+    # terminal (100 wide: 16 of 6), in order down the columns; more than 100
+    # matches are listed only when the person says so.
     expect(MENU_LINES)
     line("4")
     expect([DELETE])
     text("ap")
     keys("Tab", "Tab")
-    expect([DELETE + " ap", "apple", "apricot", DELETE + " ap"])
+    expect([DELETE + " ap", "apple    apricot", DELETE + " ap"])
     keys("C-u")
     text("w")
     keys("Tab", "Tab")
-    expect(["w098", "w099", "... and 50 more", DELETE + " w"])
+    expect([DELETE + " w", "Display all 150 possibilities? (y or n)"])
+    text("xn")  # x answers nothing (the bell rings) and goes nowhere; n lists none
+    expect([DELETE + " w", "Display all 150 possibilities? (y or n)", DELETE + " w"])
+    keys("Tab")
+    expect(["Display all 150 possibilities? (y or n)"])
+    text("y")
+    rows = [
+        "  ".join(f"w{n:03}" for n in range(row, 150, 10)) for row in range(10)]
+    expect(["Display all 150 possibilities? (y or n)"] + rows + [DELETE + " w"])
     text("14")
     keys("Tab", "Tab")
-    expect([DELETE + " w14"] + [f"w14{n}" for n in range(10)] + [DELETE + " w14"])
+    expect([DELETE + " w14", "  ".join(f"w14{n}" for n in range(10)), DELETE + " w14"])
     text("9")
     keys("Tab")
     expect([DELETE + " w149"])
@@ -615,8 +639,7 @@ def suspend(program):
     expect([DELETE + " ab"])
     text("c")
     keys("C-l")
-    expect([DELETE + " abc"])
-    if screen() != [DELETE + " abc"]:
+    if not wait_until(lambda: screen() == [DELETE + " abc"]):
         print(f"after Ctrl-L the screen is {screen()!r}")
         raise Failed()
     tmux("resize-window", "-t", "session", "-x", "60", "-y", "30")
@@ -631,6 +654,141 @@ def suspend(program):
     expect(["status=0", "$"])
     modes_unchanged()
     print("the prompt and the line were shown again after Ctrl-Z and fg, Ctrl-L and a resize")
+
+
+# ---- redraws ---------------------------------------------------------------
+
+CHOICE = MENU_LINES[-1]  # " Enter your Choice :", a prompt that ends in a line break
+
+
+def paste_text(data):
+    """Pastes `data` (bytes) into the terminal at once, as a person pastes."""
+    pasted = os.path.join(WORK, "pasted")
+    with open(pasted, "wb") as held:
+        held.write(data)
+    tmux("load-buffer", "-b", "pasted", pasted)
+    tmux("paste-buffer", "-d", "-b", "pasted", "-t", "session")
+
+
+def redraws(program):
+    # After Ctrl-L, Ctrl-Z and fg, and the list of completions, the prompt is
+    # shown above the line, where it ends in a line break too; and whole, where
+    # the output buffer cut it in two.
+    forget_modes()
+    start("env PS1='$ ' bash --norc --noprofile -i")
+    expect(["$"])
+    line(f"stty -g > {WORK}/before")
+    expect(["$"])
+    line(f"env LC_ALL={UTF8} {shlex.quote(program)}")
+    expect(MENU_LINES)
+    text("1")
+    expect([CHOICE, "1"])
+    keys("C-l")
+    if not wait_until(lambda: screen() == [CHOICE, "1"]):
+        print(f"after Ctrl-L at the menu the screen is {screen()!r}")
+        raise Failed()
+    keys("C-z")
+    expect(["$"])
+    line("fg")
+    expect([CHOICE, "1"])
+    keys("Enter")
+    # A listing line that ends just short of the 64 KiB output buffer, so
+    # that the continue prompt after it straddles the buffer's hand-over.
+    long_word = "w" * (65536 - 36 - len("car->b cat->a ") - len("->m "))
+    expect(["INSERT THE WORD:"])
+    paste_text(f"cat a y\ncar b y\n{long_word} m n\n".encode())
+    expect([CONTINUE], 20)
+    line("1")
+    expect(MENU_LINES)
+    line("5")
+    expect([CONTINUE], 20)
+    text("x")
+    keys("C-l")
+    if not wait_until(lambda: screen() == [CONTINUE + " x"]):
+        print(f"after Ctrl-L at the continue prompt the screen is {screen()[-3:]!r}")
+        raise Failed()
+    keys("BSpace")
+    line("1")
+    # The list of completions at a prompt that ends in a line break.
+    expect(MENU_LINES)
+    line("3")
+    expect([UPDATE])
+    text("ca")
+    keys("Tab", "Tab")
+
+    def listed_then_asked_again():
+        shown = screen()
+        if shown[-2:] != [UPDATE, "ca"] or UPDATE not in shown[:-2]:
+            return False
+        asked = max(n for n in range(len(shown) - 2) if shown[n] == UPDATE)  # before the list
+        return shown[asked + 1] == "ca" and " ".join(shown[asked + 2:-2]).split() == ["car", "cat"]
+    if not wait_until(listed_then_asked_again):
+        print(f"after the list the screen ends {screen()[-5:]!r}")
+        raise Failed()
+    text("t")
+    keys("Enter")
+    expect(["ENTER THE MEANING OF THE WORD:"])
+    line("x")
+    expect([CONTINUE])
+    line("2")
+    expect(["$"])
+    line(f"echo status=$?; stty -g > {WORK}/after")
+    expect(["status=0", "$"])
+    modes_unchanged()
+    print("the prompt was shown above the line after Ctrl-L, Ctrl-Z and fg and the list of "
+          "completions, and whole where the output buffer cut it")
+
+
+# ---- resize_redraw ---------------------------------------------------------
+
+def resize_redraw(program):
+    # A resize wraps the prompt and the line at the new width: they are drawn
+    # again once, with nothing left of the copy drawn at the old width. The
+    # terminal's own rewrapping shows one copy at once, before the program
+    # has redrawn: a key typed after the resize is read only after the
+    # redraw, so the screen is looked at once it shows that key.
+    def once_after_resize(width, prompt, before, after, where):
+        tmux("resize-window", "-t", "session", "-x", str(width), "-y", "60")
+        for typed, line_shown in (("X", before + "X" + after), ("BSpace", before + after)):
+            if typed == "BSpace":
+                keys("BSpace")
+            else:
+                text(typed)
+            expected = prompt + [line_shown]
+
+            def drawn_once():
+                shown = screen()
+                return (shown[-len(expected):] == expected and
+                        sum(shown_line.count(expected[0]) for shown_line in shown) == 1)
+            if not wait_until(drawn_once):
+                print(f"{where}, at {width} columns the screen ends {screen()[-4:]!r}")
+                raise Failed()
+
+    run(program, width=120)
+    expect(MENU_LINES)
+    text("5")
+    expect([CHOICE, "5"])
+    for width in (10, 120):  # the prompt above the line wraps too
+        once_after_resize(width, [CHOICE], "5", "", "at the menu")
+    keys("Enter")
+    expect([CONTINUE])
+    line("1")
+    expect(MENU_LINES)
+    line("4")
+    expect([DELETE])
+    typed = "".join(chr(ord("a") + n % 26) for n in range(70))
+    text(typed)
+    keys(*["Left"] * 20)  # the cursor on another row than the line's end, once wrapped
+    expect([DELETE + " " + typed])
+    for width in (50, 120, 30, 120):
+        once_after_resize(width, [], DELETE + " " + typed[:50], typed[50:],
+                          f"with {len(typed)} characters typed")
+    keys("Enter")
+    expect(["WORD COULD NOT BE FOUND", "", CONTINUE])
+    line("2")
+    expect(["status=0"])
+    print(f"the prompt and a line of {len(typed)} characters were drawn once after each resize, "
+          "to 50 and 30 columns and back to 120")
 
 
 # ---- paste -----------------------------------------------------------------
@@ -1039,8 +1197,9 @@ def reader_endings(program):
 
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
-             "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off, "no_locale": no_locale,
-             "long_line": long_line, "reader_endings": reader_endings}
+             "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off,
+             "no_locale": no_locale, "long_line": long_line, "reader_endings": reader_endings,
+             "redraws": redraws, "resize_redraw": resize_redraw}
 
 
 def main():
@@ -1052,6 +1211,7 @@ def main():
         return 1
     finally:
         tmux("kill-server", check=False)
+        shutil.rmtree(WORK, ignore_errors=True)
 
 
 if __name__ == "__main__":

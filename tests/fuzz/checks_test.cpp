@@ -1,8 +1,8 @@
 // The replay relies on the tree being checked after every menu choice, which
-// only a build with assertions on does. This test is built against the same
-// copy of the program as the replay and hands the check a broken tree: if
-// that copy lost its assertions, the check lets the tree pass and this test
-// fails, rather than the replay passing while it checks nothing.
+// only a copy built with DICTIONARY_CHECK_TREE (or assertions on) does. This
+// test is built against the same copy of the program as the replay and hands
+// the check a broken tree: if that copy lost its check, the tree passes and
+// this test fails, rather than the replay passing while it checks nothing.
 #include <gtest/gtest.h>
 
 #include "invariants.h"

@@ -2,8 +2,8 @@
 // process. The session must end with status 0 and its last output must be
 // the single line break that ends a run at the end of input, or the continue
 // prompt whose answer ended it. After every choice the menu loop checks the
-// tree's invariants (this file is only built with assertions on), so a
-// session that breaks the tree stops the fuzzer.
+// tree's invariants (this file is only built against a copy of the program
+// that does), so a session that breaks the tree stops the fuzzer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +13,9 @@
 #include "../unit/support.h"
 #include "menu.h"
 
-#ifdef NDEBUG
-#error "the fuzz target relies on the menu loop's invariant checks; build it with assertions on"
+#ifndef DICTIONARY_CHECK_TREE
+#error \
+    "the fuzz target relies on the menu loop's invariant checks; build it with DICTIONARY_CHECK_TREE"
 #endif
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console.h"
+#include "console_streams.h"
 #include "menu.h"
 #include "support.h"
 
@@ -26,18 +27,17 @@ class EditedConsole {
                              },
                              true};
     streams.utf8 = true;
-    streams.edit = [this](std::string_view prompt,
-                          const console::CompletionSource& complete,
-                          std::string& line) {
-      calls_.push_back({shown_, std::string(prompt), complete ? complete("", 10).count : 0});
-      shown_.append(prompt);
-      if (next_ == lines_.size()) {
-        errno = EIO;
-        return at_end_;
-      }
-      line = lines_[next_++] + "\n";
-      return static_cast<long>(line.size());
-    };
+    streams.edit =
+        [this](std::string_view prompt, const CompletionSource& complete, std::string& line) {
+          calls_.push_back({shown_, std::string(prompt), complete ? complete("", 10).count : 0});
+          shown_.append(prompt);
+          if (next_ == lines_.size()) {
+            errno = EIO;
+            return at_end_;
+          }
+          line = lines_[next_++] + "\n";
+          return static_cast<long>(line.size());
+        };
     console::Use(std::move(streams));
   }
   ~EditedConsole() { console::Prepare(); }
@@ -63,7 +63,7 @@ class EditedConsole {
   std::vector<Call> calls_;
 };
 
-TEST(LineEditorInput, ThePartialLineIsThePromptAndWhatPrecedesItIsWrittenFirst) {
+TEST(LineEditorInput, TheLastLineIsThePromptAndWhatPrecedesItIsWrittenFirst) {
   EditedConsole console({"first second", "third", "fourth"});
   std::string token;
   console::Write("menu\nline two\nENTER: ");
@@ -73,7 +73,7 @@ TEST(LineEditorInput, ThePartialLineIsThePromptAndWhatPrecedesItIsWrittenFirst) 
   ASSERT_TRUE(console::ReadToken(token));  // the rest of the line waits for this read
   EXPECT_EQ(token, "second");
   console::Write("done\n");
-  ASSERT_TRUE(console::ReadToken(token));  // output that ends its line: no prompt
+  ASSERT_TRUE(console::ReadToken(token));  // output that ends its line: that line is the prompt
   EXPECT_EQ(token, "third");
   console::Write("LAST: ");
   ASSERT_TRUE(console::ReadToken(token));
@@ -81,8 +81,8 @@ TEST(LineEditorInput, ThePartialLineIsThePromptAndWhatPrecedesItIsWrittenFirst) 
   ASSERT_EQ(console.calls().size(), 3U);
   EXPECT_EQ(console.calls()[0].shown_before, "menu\nline two\n");
   EXPECT_EQ(console.calls()[0].prompt, "ENTER: ");
-  EXPECT_EQ(console.calls()[1].shown_before, "menu\nline two\nENTER: \nNEXT: done\n");
-  EXPECT_EQ(console.calls()[1].prompt, "");
+  EXPECT_EQ(console.calls()[1].shown_before, "menu\nline two\nENTER: \n");
+  EXPECT_EQ(console.calls()[1].prompt, "NEXT: done\n");
   EXPECT_EQ(console.calls()[2].prompt, "LAST: ");
   EXPECT_FALSE(console::ReadToken(token));
   EXPECT_TRUE(console::RunEnded());
@@ -91,8 +91,8 @@ TEST(LineEditorInput, ThePartialLineIsThePromptAndWhatPrecedesItIsWrittenFirst) 
 
 TEST(LineEditorInput, ACompletionSourceOnlyForTheReadThatGivesOne) {
   EditedConsole console({"a", "b", "c"});
-  const console::CompletionSource source = [](std::string_view, std::size_t) {
-    console::Completions found;
+  const CompletionSource source = [](std::string_view, std::size_t) {
+    Completions found;
     found.count = 7;
     return found;
   };
@@ -118,6 +118,42 @@ TEST(LineEditorInput, ALineLongerThanTheBufferIsReadWhole) {
   EXPECT_EQ(token, "meaning");
   EXPECT_EQ(console.calls().size(), 1U);
   EXPECT_EQ(console.Shown(), "PROMPT: ");  // written plainly, as no line is being edited
+}
+
+// However the output buffer's hand-overs fall, the editor is handed the
+// whole prompt, and nothing is shown twice or lost: a listing line of any
+// length up to the buffer's size and beyond, then a prompt cut by the
+// boundary of the 64 KiB buffer at every offset, twice over.
+TEST(LineEditorInput, ThePromptIsWholeAtEveryOffsetOfTheBufferBoundary) {
+  constexpr std::size_t kBuffer = 1 << 16;
+  const struct {
+    std::string before;  // what ends the listing: the prompt's own line breaks come after it
+    std::string prompt;  // what the dialogue writes
+    std::string shown;   // the editor's prompt
+  } prompts[] = {
+      {"", "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ", " ENTER  1 TO CONTINUE AND 2 TO EXIT "},
+      {"", "\n\n Enter your Choice : \n", " Enter your Choice : \n"},
+      {"line\n", "ENTER THE WORD YOU WANT TO UPDATE: \n", "ENTER THE WORD YOU WANT TO UPDATE: \n"},
+  };
+  for (const auto& p : prompts) {
+    for (const std::size_t boundary : {kBuffer, 2 * kBuffer}) {
+      const std::size_t around = p.before.size() + p.prompt.size() + 2;
+      for (std::size_t cut = 0; cut <= around; ++cut) {
+        EditedConsole console({"1"});
+        const std::string listing =
+            std::string(boundary - p.before.size() - p.prompt.size() + cut - 1, 'w') + p.before;
+        console::Write(listing);
+        console::Write(p.prompt);
+        char answer = 0;
+        ASSERT_TRUE(console::ReadChar(answer));
+        ASSERT_EQ(console.calls().size(), 1U);
+        const auto& call = console.calls()[0];
+        EXPECT_EQ(call.prompt, p.shown) << "cut " << cut << " of " << boundary;
+        EXPECT_EQ(call.shown_before + call.prompt, listing + p.prompt)
+            << "cut " << cut << " of " << boundary;
+      }
+    }
+  }
 }
 
 TEST(LineEditorInput, AFailingEditorIsAReadError) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console.h"
+#include "console_streams.h"
 #include "menu.h"
 #include "same_text.h"
 #include "support.h"

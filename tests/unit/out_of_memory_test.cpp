@@ -7,7 +7,10 @@
 #include <string>
 
 #include "allocations.h"
+#include "console_streams.h"
 #include "dictionary.h"
+#include "editor/wide_text.h"
+#include "menu.h"
 #include "support.h"
 
 namespace {
@@ -84,6 +87,66 @@ TEST(OutOfMemory, AddLeaksNothingWhereverAnAllocationFails) {
     }
     EXPECT_TRUE(ran_out) << "allocation " << nth;
     EXPECT_EQ(LiveAllocations(), live) << "allocation " << nth;
+  }
+}
+
+// The program's start-up with scripted readers in place of libedit's editor
+// and of the line reader, which allocate as those do: keys widened, a reader
+// that holds state. The terminal's TERM is too long to be kept inside its
+// string; with a TERM that is dumb, the line reader starts.
+editor::LineReader StartScriptedEditor() {
+  const std::wstring keys = editor::Widen("\x1b[A\x1b[B\x1b[1;5D\xc3\xa9");
+  return [keys](std::string_view, const CompletionSource&, std::string&) {
+    return static_cast<long>(keys.size() - keys.size());  // the end of input
+  };
+}
+
+editor::LineReader StartScriptedLineReader(bool) {
+  const std::string keys(100, 'k');
+  return [keys](std::string_view, const CompletionSource&, std::string&) {
+    return static_cast<long>(keys.size() - keys.size());  // the end of input
+  };
+}
+
+const char* term = "xterm";  // what StartUp's terminal is
+
+void StartUp() {
+  const editor::Terminal terminal{
+      true, true, true, true, term + std::string("-with-a-long-name-") + std::string(40, 't')};
+  console::Use(console::StandardStreams(terminal, {StartScriptedEditor, StartScriptedLineReader}));
+}
+
+// Memory running out at any allocation of start-up ends the run as it does
+// elsewhere: one line on standard error, status 1, nothing on standard
+// output, nothing leaked; with the editor and with the line reader.
+TEST(OutOfMemory, AtStartUpWhereverAnAllocationFails) {
+  for (const char* started : {"xterm", "dumb"}) {
+    term = started;
+    std::size_t needed = 0;
+    {
+      const std::size_t before = AllocationsSoFar();
+      StartUp();
+      needed = AllocationsSoFar() - before;
+      console::Prepare();
+    }
+    ASSERT_GE(needed, 3u) << term;  // the TERM, the reader's keys, the reader
+    for (std::size_t nth = 1; nth <= needed; ++nth) {
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      const std::size_t live = LiveAllocations();
+      int status = 0;
+      {
+        MemoryRunsOut out(nth);
+        status = RunMenu(StartUp);
+      }
+      EXPECT_EQ(LiveAllocations(), live) << term << " allocation " << nth;
+      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string printed = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(status, 1) << term << " allocation " << nth;
+      EXPECT_EQ(errors, "dictionary: out of memory\n") << term << " allocation " << nth;
+      EXPECT_EQ(printed, "") << term << " allocation " << nth;
+      console::Prepare();
+    }
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console.h"
+#include "show_typed.h"
 
 namespace {
 

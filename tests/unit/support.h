@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console.h"
+#include "console_streams.h"
 #include "node.h"
 #include "tree.h"
 #include "walk.h"

@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "terminal_locale.h"
+#include "editor/terminal_locale.h"
 
 namespace {
+
+using editor::CountsAsUtf8;
+using editor::TakeTerminalLocale;
+using editor::TerminalCharset;
 
 TEST(TerminalLocale, CAndPosixCountAsUtf8) {
   const struct {

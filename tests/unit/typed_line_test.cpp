@@ -5,9 +5,11 @@
 #include <clocale>
 #include <string>
 
-#include "typed_line.h"
+#include "editor/typed_line.h"
 
 namespace {
+
+using editor::TypedLine;
 
 struct Typed {
   TypedLine::Outcome outcome;

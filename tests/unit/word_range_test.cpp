@@ -50,7 +50,7 @@ TEST(WordsStartingWith, ListsEachMatchOnceInOrder) {
       {"cards", 100, {}, 0, ""},  // longer than a word
   };
   for (const auto& c : cases) {
-    const console::Completions found = WordsStartingWith(tree.get(), c.prefix, c.cap);
+    const Completions found = WordsStartingWith(tree.get(), c.prefix, c.cap);
     EXPECT_EQ(found.words, c.words) << '"' << c.prefix << '"';
     EXPECT_EQ(found.count, c.count) << '"' << c.prefix << '"';
     EXPECT_EQ(found.common, c.common) << '"' << c.prefix << '"';
@@ -118,7 +118,7 @@ TEST(WordsStartingWith, AgreesWithFilteringEveryWord) {
         expected.push_back(word);
       }
     }
-    const console::Completions found = WordsStartingWith(tree.get(), prefix, 1000);
+    const Completions found = WordsStartingWith(tree.get(), prefix, 1000);
     ASSERT_EQ(found.words, expected) << '"' << prefix << '"';
     ASSERT_EQ(found.count, expected.size());
   }
@@ -146,7 +146,7 @@ TEST(WordsStartingWith, LooksOnlyAtTheRangeOfMatches) {
   } cases[] = {{"w123", 10}, {"w0000", 1}, {"w4095", 1}, {"w41", 0}, {"v", 0}, {"w12", 100}};
   for (const auto& c : cases) {
     std::size_t visited = 0;
-    const console::Completions found = WordsStartingWith(tree.get(), c.prefix, 100, &visited);
+    const Completions found = WordsStartingWith(tree.get(), c.prefix, 100, &visited);
     EXPECT_EQ(found.count, c.count) << c.prefix;
     EXPECT_LE(visited, 2 * 13 + 2 * c.count) << c.prefix;  // the tree is 13 levels deep
   }

@@ -1,4 +1,4 @@
-// A compact text for an entry's meaning: 16 bytes, half a std::string, so
+// A compact string for an entry's meaning: 16 bytes, half a std::string, so
 // that a whole entry fits in one 64-byte cache line.
 #pragma once
 
@@ -15,18 +15,17 @@
 // meaning is read only by listings and changed only by Update and Delete,
 // never by the walks down the tree, so the branch that tells the two forms
 // apart costs nothing where time matters, while the 16 bytes saved make an
-// entry 64 bytes instead of 80 (measured on a million random pairs: peak
-// memory 66 MiB instead of 83, the run 7% faster).
-class Text {
+// entry 64 bytes instead of 80, a fifth less memory for the whole tree.
+class CompactString {
  public:
-  Text() noexcept { bytes_[kTag] = 0; }
+  CompactString() noexcept { bytes_[kTag] = 0; }
   // Throws std::bad_alloc, leaving nothing allocated, when a text too long
   // to keep inside cannot have its block.
-  explicit Text(std::string_view text) { Set(text); }
-  Text(const Text&) = delete;
-  Text& operator=(const Text&) = delete;
-  Text(Text&& other) noexcept { Take(other); }
-  Text& operator=(Text&& other) noexcept {
+  explicit CompactString(std::string_view text) { Set(text); }
+  CompactString(const CompactString&) = delete;
+  CompactString& operator=(const CompactString&) = delete;
+  CompactString(CompactString&& other) noexcept { Take(other); }
+  CompactString& operator=(CompactString&& other) noexcept {
     if (this != &other) {
       Drop();
       Take(other);
@@ -35,8 +34,8 @@ class Text {
   }
   // Replaces the text; when the new one cannot have its block, throws and
   // keeps the old one.
-  Text& operator=(std::string_view text) { return *this = Text(text); }
-  ~Text() { Drop(); }
+  CompactString& operator=(std::string_view text) { return *this = CompactString(text); }
+  ~CompactString() { Drop(); }
 
   std::string_view view() const noexcept {
     if (bytes_[kTag] != kOnHeap) return {reinterpret_cast<const char*>(bytes_), bytes_[kTag]};
@@ -77,7 +76,7 @@ class Text {
     return size;
   }
   // Takes `other`'s text, leaving it empty.
-  void Take(Text& other) noexcept {
+  void Take(CompactString& other) noexcept {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
     other.bytes_[kTag] = 0;
   }
@@ -87,4 +86,4 @@ class Text {
 
   unsigned char bytes_[16];
 };
-static_assert(sizeof(Text) == 16, "half a std::string");
+static_assert(sizeof(CompactString) == 16, "half a std::string");

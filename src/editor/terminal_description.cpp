@@ -1,9 +1,11 @@
-#include "terminal_description.h"
+#include "editor/terminal_description.h"
 
 #include <histedit.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace editor {
 
 // libedit looks TERM up when it starts and writes its complaint to the error
 // stream it is given. So it is started once on streams of memory, which are
@@ -22,3 +24,5 @@ bool TerminalDescribed() {
   std::free(written);
   return described;
 }
+
+}  // namespace editor

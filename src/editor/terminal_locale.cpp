@@ -1,9 +1,11 @@
-#include "terminal_locale.h"
+#include "editor/terminal_locale.h"
 
 #include <langinfo.h>
 
 #include <clocale>
 #include <initializer_list>
+
+namespace editor {
 
 bool CountsAsUtf8(std::string_view locale_name, std::string_view codeset) {
   return codeset == "UTF-8" || locale_name == "C" || locale_name == "POSIX";
@@ -30,3 +32,5 @@ TerminalCharset TakeTerminalLocale() {
   charset.editable = CodesetIsUtf8();
   return charset;
 }
+
+}  // namespace editor

@@ -2,7 +2,11 @@
 // program, with the line editor.
 #pragma once
 
+namespace editor {
+
 // True when libedit finds a description of the terminal TERM names. Where it
 // finds none, libedit would say so on standard error and edit with the
 // settings of a dumb terminal; the program then reads without it.
 bool TerminalDescribed();
+
+}  // namespace editor

@@ -1,4 +1,4 @@
-#include "terminal_modes.h"
+#include "editor/terminal_modes.h"
 
 #include <signal.h>
 #include <sys/select.h>
@@ -6,18 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <initializer_list>
 
-namespace terminal_modes {
+// The handlers call only functions that are safe in a signal handler; the
+// redraw waits for the wait for a key that they interrupt. (libedit's own
+// handling, EL_SIGNAL, acts only while a line is edited, and redraws from
+// within the signal.)
+
+namespace editor {
 namespace {
 
-// The modes are put back by the signals that end the program or stop it.
-// The handlers call only functions that are safe in a signal handler; a
-// redraw they ask for waits for the wait for a key that they interrupt.
-
-termios original_modes;             // the terminal's modes before the first reader started
-bool kept = false;                  // original_modes holds them
+termios original_modes;             // the terminal's modes before the editor started
 volatile sig_atomic_t redraw = 0;   // the program was continued: draw the line again
 volatile sig_atomic_t resized = 0;  // the terminal changed size
 
@@ -46,7 +45,7 @@ constexpr int kEndingSignals[] = {SIGINT,
 // the signal raised again, or the fault met again on return, ends the
 // program as it would have.
 extern "C" void OnEnding(int signal_number) {
-  PutBack();
+  PutBackModes();
   ::raise(signal_number);
 }
 
@@ -58,7 +57,7 @@ extern "C" void OnStop(int signal_number) {
   const int saved_errno = errno;
   termios current;
   const bool known = ::tcgetattr(STDIN_FILENO, &current) == 0;
-  PutBack();
+  PutBackModes();
   sigset_t pending;
   sigpending(&pending);
   if (sigismember(&pending, SIGCONT) != 1) {  // else continued already: no stop
@@ -84,8 +83,7 @@ extern "C" void OnContinue(int) { redraw = 1; }
 extern "C" void OnResize(int) { resized = 1; }
 
 // Installs `handler` for `signal_number` when the signal has its default
-// action: one that is ignored, or handled by a tool the program runs under,
-// is left so. `blocked`, when not 0, is a signal held back while it runs.
+// action. `blocked`, when not 0, is a signal held back while it runs.
 void Handle(int signal_number, void (*handler)(int), int flags, int blocked = 0) {
   struct sigaction action {};
   struct sigaction before {};
@@ -98,52 +96,43 @@ void Handle(int signal_number, void (*handler)(int), int flags, int blocked = 0)
   ::sigaction(signal_number, &action, nullptr);
 }
 
-extern "C" void PutBackAtExit() { PutBack(); }
-
 }  // namespace
 
-bool Keep() {
-  if (kept) return true;
-  if (::tcgetattr(STDIN_FILENO, &original_modes) != 0) return false;
-  kept = true;
-  std::atexit(PutBackAtExit);
+bool KeepModes() { return ::tcgetattr(STDIN_FILENO, &original_modes) == 0; }
+
+void PutBackModes() { ::tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes); }
+
+void HandleSignals() {
   for (int ending : kEndingSignals) Handle(ending, OnEnding, static_cast<int>(SA_RESETHAND));
   // Restarting: a write cut short by a resize would lose what it wrote.
   Handle(SIGTSTP, OnStop, SA_RESTART, SIGCONT);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGWINCH, OnResize, SA_RESTART);
-  return true;
 }
 
-void PutBack() {
-  if (kept) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes);
-}
-
-bool TakeRedraw() {
-  const bool asked = redraw != 0;
-  redraw = 0;
-  return asked;
-}
-
-bool TakeResize() {
-  const bool asked = resized != 0;
-  resized = 0;
-  return asked;
-}
+void ForgetRedraw() { redraw = 0; }
 
 // The wait is a pselect, which a signal interrupts even where the handler
 // asks for calls to be restarted. The signals that ask for a redraw are
-// blocked from the call of `after_signal` until the wait, which unblocks them
+// blocked from the look at their flags until the wait, which unblocks them
 // as it starts: one that came in between would otherwise be acted on only
 // after the next key.
-int WaitForInput(void (*after_signal)()) {
+int WaitForInput(void (*act)(Asked)) {
   sigset_t redrawing;
   sigemptyset(&redrawing);
   for (int signal_number : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&redrawing, signal_number);
   while (true) {
     sigset_t usual_mask;  // as it was: those signals not blocked
     ::sigprocmask(SIG_BLOCK, &redrawing, &usual_mask);
-    after_signal();
+    if (resized) {
+      resized = 0;
+      redraw = 0;  // a resize draws the line again anyway
+      act(Asked::kResize);
+    }
+    if (redraw) {
+      redraw = 0;
+      act(Asked::kRedraw);
+    }
     fd_set ready;
     FD_ZERO(&ready);
     FD_SET(STDIN_FILENO, &ready);
@@ -158,4 +147,4 @@ int WaitForInput(void (*after_signal)()) {
   }
 }
 
-}  // namespace terminal_modes
+}  // namespace editor

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace editor {
+
 struct TerminalCharset {
   bool utf8 = false;      // shown, and typed, as UTF-8
   bool editable = false;  // the C library decodes UTF-8, as the line editor needs
@@ -21,3 +23,5 @@ bool CountsAsUtf8(std::string_view locale_name, std::string_view codeset);
 // Under the C or POSIX locale it is set to a UTF-8 locale of the C library
 // where one is found, so that the line editor can decode and draw UTF-8.
 TerminalCharset TakeTerminalLocale();
+
+}  // namespace editor

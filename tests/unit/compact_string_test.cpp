@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "allocations.h"
+#include "compact_string.h"
 #include "node.h"
-#include "text.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ std::string Bytes(std::size_t length, std::size_t first = 0) {
 
 const std::size_t kLengths[] = {0, 1, 7, 8, 14, 15, 16, 17, 255, 256, 70000};
 
-TEST(Text, HoldsWhatAStdStringHoldsAtEveryLength) {
+TEST(CompactString, HoldsWhatAStdStringHoldsAtEveryLength) {
   for (std::size_t length : kLengths) {
     for (std::size_t first : {0u, 0xf0u}) {
       const std::string plain = Bytes(length, first);
       const std::size_t live = LiveAllocations();
       {
-        Text text(plain);
+        CompactString text(plain);
         EXPECT_EQ(text.view(), plain) << length;
         EXPECT_EQ(LiveAllocations() - live, length > 15 ? 1u : 0u) << length;
       }
@@ -38,19 +38,19 @@ TEST(Text, HoldsWhatAStdStringHoldsAtEveryLength) {
   }
 }
 
-TEST(Text, MovesAndReplacementsKeepTheTextAndFreeWhatTheyDrop) {
+TEST(CompactString, MovesAndReplacementsKeepTheTextAndFreeWhatTheyDrop) {
   const std::size_t live = LiveAllocations();
   for (std::size_t from : kLengths) {
     for (std::size_t to : kLengths) {
-      Text text(Bytes(from));
-      Text moved(std::move(text));
+      CompactString text(Bytes(from));
+      CompactString moved(std::move(text));
       EXPECT_EQ(moved.view(), Bytes(from));
       EXPECT_EQ(text.view(), "");  // a moved-from text is left empty
       moved = Bytes(to, 3);
       EXPECT_EQ(moved.view(), Bytes(to, 3)) << from << " then " << to;
       text = std::move(moved);
       EXPECT_EQ(text.view(), Bytes(to, 3)) << from << " then " << to;
-      Text& same = text;
+      CompactString& same = text;
       text = std::move(same);
       EXPECT_EQ(text.view(), Bytes(to, 3)) << from << " then " << to;
     }
@@ -58,8 +58,8 @@ TEST(Text, MovesAndReplacementsKeepTheTextAndFreeWhatTheyDrop) {
   EXPECT_EQ(LiveAllocations(), live);
 }
 
-TEST(Text, WhenALongTextCannotHaveItsBlockTheOldOneStays) {
-  Text text(Bytes(40));
+TEST(CompactString, WhenALongTextCannotHaveItsBlockTheOldOneStays) {
+  CompactString text(Bytes(40));
   {
     MemoryRunsOut out(1);
     EXPECT_THROW(text = Bytes(41, 1), std::bad_alloc);
@@ -69,7 +69,7 @@ TEST(Text, WhenALongTextCannotHaveItsBlockTheOldOneStays) {
 }
 
 // What the compact meaning is for: an entry in one cache line.
-TEST(Text, AnEntryFillsOneCacheLine) {
+TEST(CompactString, AnEntryFillsOneCacheLine) {
   EXPECT_EQ(sizeof(node), 64u);
   EXPECT_EQ(alignof(node), 64u);
 }

@@ -1,11 +1,12 @@
-#include "typed_line.h"
+#include "editor/typed_line.h"
 
 #include <cwchar>
 
-#include "blank.h"
-#include "console.h"
+#include "show_typed.h"
 #include "utf8.h"
+#include "whitespace.h"
 
+namespace editor {
 namespace {
 
 constexpr char kErase = 0x7f;       // DEL, what Backspace sends
@@ -105,3 +106,5 @@ void TypedLine::Clear() {
   bytes_.clear();
   shapes_.clear();
 }
+
+}  // namespace editor

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace editor {
+
 class TypedLine {
  public:
   explicit TypedLine(bool utf8) : utf8_(utf8) {}
@@ -53,3 +55,5 @@ class TypedLine {
   // plus the number of columns it shows in, so an erase knows both.
   std::string shapes_;
 };
+
+}  // namespace editor

@@ -1,0 +1,39 @@
+# What `cmake --install` puts where: the program in bin/ and its manual page
+# in share/man/man1/. From the same rules CPack makes a Debian package, which
+# puts them under /usr, and a .tar.gz of the same files for other systems.
+include(GNUInstallDirs)
+install(TARGETS dictionary RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/dictionary.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_PACKAGE_NAME dictionary)
+set(CPACK_PACKAGE_VENDOR "dictionary maintainers")
+set(CPACK_PACKAGE_CONTACT "dictionary maintainers <maintainers@users.noreply.c-seed-4bbf04b7.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console dictionary of words and their meanings")
+set(CPACK_PACKAGE_DESCRIPTION [[
+A dictionary of words and their meanings, kept in a binary search tree
+for one run and driven by a numbered menu on standard input and output,
+so that a prepared session can be piped in. Lines typed at a terminal
+are edited with libedit, with history and completion of stored words.]])
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_STRIP_FILES ON)
+
+# Debian's way: /usr/bin/dictionary, its manual page gzipped, and the shared
+# libraries it needs (libedit, the C and C++ runtimes) found by dpkg-shlibdeps
+# from the program itself; where that tool is missing, named here.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+  if(LIBEDIT_FOUND)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libedit2")
+  endif()
+endif()
+# Manual pages are shipped compressed with gzip -9n (no name, no time stamp),
+# after CPack has installed the files into its staging folder.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress_manual.cmake)
+
+include(CPack)

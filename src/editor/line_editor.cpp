@@ -1,0 +1,484 @@
+#include "editor/line_editor.h"
+
+#include <histedit.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "editor/completion_list.h"
+#include "editor/screen_rows.h"
+#include "editor/terminal_description.h"
+#include "editor/terminal_modes.h"
+#include "editor/wide_text.h"
+#include "utf8.h"
+#include "whitespace.h"
+#include "would_block.h"
+
+using editor::AppendNarrow;
+using editor::Widen;
+
+namespace {
+
+// ---- The editor ------------------------------------------------------------
+
+struct Editor {
+  EditLine* el = nullptr;
+  HistoryW* history = nullptr;
+  std::string head;     // the prompt's lines above the line in progress, each ending "\r\n"
+  std::wstring prompt;  // the rest of the prompt, which libedit shows on the line itself
+  const char* clear_screen = "\x1b[H\x1b[2J";  // the terminal's, when it says
+  const CompletionSource* complete = nullptr;  // of the line being edited
+  wchar_t key = 0;                             // the key read last
+  wchar_t previous_key = 0;                    // the key before it
+  bool quote_next = false;     // the key read last was a Ctrl-V that quotes the next
+  bool out_of_memory = false;  // memory ran out while the line was edited
+  // Bytes read from the terminal and not yet decoded: in[next, end).
+  char in[4096];
+  std::size_t next = 0;
+  std::size_t end = 0;
+};
+
+Editor state;
+
+// libedit's prompt: the part of the dialogue's prompt on the line's own row.
+wchar_t* Prompt(EditLine*) { return state.prompt.data(); }
+
+// libedit draws a prompt on one row only, so the lines of the prompt above
+// the line in progress are drawn here, at its start and at every redraw:
+// from the start of the row the cursor is on, those lines, then the line in
+// progress, whole, below them.
+void DrawAgain() {
+  std::fwrite(state.head.data(), 1, state.head.size(), stdout);
+  el_wset(state.el, EL_REFRESH);
+}
+
+// The terminal's width in columns, as it is now.
+std::size_t TerminalWidth() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+// The column, counted from the start of the line's own row as if it did not
+// wrap, that the cursor is at, or with `at_end` the end of the line.
+std::size_t LineColumn(bool at_end) {
+  const LineInfoW* line = el_wline(state.el);
+  const wchar_t* upto = at_end ? line->lastchar : line->cursor;
+  const std::size_t prompt = editor::EditorColumns(state.prompt);
+  return prompt +
+         editor::EditorColumns(
+             std::wstring_view(line->buffer, static_cast<std::size_t>(upto - line->buffer)),
+             prompt);
+}
+
+// Writes the sequence that moves the cursor `rows` rows up, or down.
+void MoveRows(std::size_t rows, char up_or_down) {
+  if (rows > 0) std::fprintf(stdout, "\x1b[%zu%c", rows, up_or_down);
+}
+
+// Acts on what a signal asked for while waiting for a key. After a resize
+// the terminal has wrapped the prompt and the line at its new width, as one
+// that reflows its lines does: the cursor goes back up to where the prompt
+// now starts, everything from there down is cleared, and both are drawn
+// again at the new width, once.
+void AfterSignal(editor::Asked asked) {
+  if (asked == editor::Asked::kResize) {
+    MoveRows(editor::RowsAbove(state.head, LineColumn(false), TerminalWidth()), 'A');
+    std::fputs("\r\x1b[J", stdout);
+    el_resize(state.el);
+  }
+  DrawAgain();
+}
+
+// Reads more bytes from the terminal after the undecoded ones: 1, 0 at the
+// end of input, or -1 with errno set. Redraws as signals ask while it waits.
+int ReadMore() {
+  if (state.next > 0) {
+    std::copy(state.in + state.next, state.in + state.end, state.in);
+    state.end -= state.next;
+    state.next = 0;
+  }
+  while (true) {
+    if (editor::WaitForInput(AfterSignal) != 0) return -1;
+    const long got = ::read(STDIN_FILENO, state.in + state.end, sizeof state.in - state.end);
+    if (got > 0) {
+      state.end += static_cast<std::size_t>(got);
+      return 1;
+    }
+    if (got == 0) return 0;
+    if (errno != EINTR && !WouldBlock(errno)) return -1;
+  }
+}
+
+// Makes sure that at least `count` undecoded bytes are at hand, reading more
+// while there are fewer: 1, else what ReadMore gave.
+int Fill(std::size_t count) {
+  while (state.end - state.next < count) {
+    const int got = ReadMore();
+    if (got != 1) return got;
+  }
+  return 1;
+}
+
+// The escape sequences of the keys the editor acts on, with what each does:
+// the arrows, Home, End, Delete, and Ctrl or Alt with Left and Right, in the
+// forms terminals send. Every other escape sequence is dropped when read.
+constexpr struct {
+  const char* keys;
+  const wchar_t* function;
+} kSequences[] = {
+    {"\x1b[A", L"ed-prev-history"},
+    {"\x1bOA", L"ed-prev-history"},
+    {"\x1b[B", L"ed-next-history"},
+    {"\x1bOB", L"ed-next-history"},
+    {"\x1b[C", L"ed-next-char"},
+    {"\x1bOC", L"ed-next-char"},
+    {"\x1b[D", L"ed-prev-char"},
+    {"\x1bOD", L"ed-prev-char"},
+    {"\x1b[H", L"ed-move-to-beg"},
+    {"\x1bOH", L"ed-move-to-beg"},
+    {"\x1b[1~", L"ed-move-to-beg"},
+    {"\x1b[7~", L"ed-move-to-beg"},
+    {"\x1b[F", L"ed-move-to-end"},
+    {"\x1bOF", L"ed-move-to-end"},
+    {"\x1b[4~", L"ed-move-to-end"},
+    {"\x1b[8~", L"ed-move-to-end"},
+    {"\x1b[3~", L"ed-delete-next-char"},
+    {"\x1b[1;5D", L"dictionary-prev-word"},
+    {"\x1b[1;3D", L"dictionary-prev-word"},
+    {"\x1b[1;5C", L"dictionary-next-word"},
+    {"\x1b[1;3C", L"dictionary-next-word"},
+};
+
+constexpr std::size_t kLongestSequence = 32;  // longer runs are not taken for one
+
+// At an escape sequence that no key above sends, reads it to its end and
+// drops it, so that a key such as PageUp or F5 stores nothing: CSI (ESC [,
+// then parameter and intermediate bytes, then a final byte) and SS3 (ESC O
+// and one byte). True when one was dropped.
+bool DroppedUnknownSequence() {
+  const auto at = [](std::size_t i) {
+    return static_cast<unsigned char>(state.in[state.next + i]);
+  };
+  if (at(0) != 0x1b || Fill(2) != 1) return false;
+  std::size_t length = 0;
+  if (at(1) == 'O') {
+    if (Fill(3) != 1 || at(2) < 0x40 || at(2) > 0x7e) return false;
+    length = 3;
+  } else if (at(1) == '[') {
+    for (std::size_t i = 2; length == 0; ++i) {
+      if (i == kLongestSequence || Fill(i + 1) != 1) return false;
+      if (at(i) >= 0x40 && at(i) <= 0x7e) {
+        length = i + 1;
+      } else if (at(i) < 0x20 || at(i) > 0x3f) {
+        return false;
+      }
+    }
+  } else {
+    return false;
+  }
+  const std::string_view sequence(state.in + state.next, length);
+  for (const auto& known : kSequences) {
+    if (sequence == known.keys) return false;
+  }
+  state.next += length;
+  return true;
+}
+
+constexpr wchar_t kQuote = 0x16;  // Ctrl-V: the key after it is inserted as it is
+
+// libedit's source of keys: 1 with the next character in `key`, 0 at the end
+// of input, -1 on an error.
+int ReadKey(EditLine*, wchar_t* key) {
+  const bool quoted = state.quote_next;
+  state.quote_next = false;
+  while (true) {
+    const int got = Fill(1);
+    if (got != 1) return got;
+    if (!DroppedUnknownSequence()) break;
+    if (quoted) {
+      // The key after Ctrl-V, which libedit inserts as it comes, is one
+      // that is dropped: the insert ends with nothing, as libedit inserts
+      // no NUL, rather than take the key after it.
+      *key = L'\0';
+      return 1;
+    }
+  }
+  // A character cut off at the end of what was read is waited for, as long
+  // as the bytes so far can begin one.
+  const std::size_t wanted = Utf8LeadLength(static_cast<unsigned char>(state.in[state.next]));
+  for (std::size_t have = 1; have < wanted; ++have) {
+    if (Fill(have + 1) != 1 ||
+        !IsUtf8Continuation(static_cast<unsigned char>(state.in[state.next + have]))) {
+      break;
+    }
+  }
+  std::size_t used = 0;
+  *key = editor::DecodeCharacter(std::string_view(state.in + state.next, state.end - state.next),
+                                 used);
+  state.next += used;
+  state.previous_key = state.key;
+  state.key = *key;
+  state.quote_next = !quoted && *key == kQuote;
+  return 1;
+}
+
+// Ctrl-D: the end of input on an empty line (showing nothing), else deletes
+// the character under the cursor.
+unsigned char EndOrDelete(EditLine* el, int) {
+  const LineInfoW* line = el_wline(el);
+  if (line->buffer == line->lastchar) return CC_EOF;
+  if (line->cursor == line->lastchar) return CC_NORM;
+  el_cursor(el, 1);
+  el_wdeletestr(el, 1);
+  return CC_REFRESH;
+}
+
+// The words the editor's word keys act on are the tokens the program reads:
+// runs of characters other than blanks.
+
+// Back from `from` over the characters that are not blanks, down to `buffer`.
+const wchar_t* BackOverWord(const wchar_t* buffer, const wchar_t* from) {
+  while (from > buffer && !IsSpace(from[-1])) --from;
+  return from;
+}
+
+// The start of the word before the cursor, past the blanks just before it.
+const wchar_t* StartOfWordBefore(const LineInfoW* line) {
+  const wchar_t* start = line->cursor;
+  while (start > line->buffer && IsSpace(start[-1])) --start;
+  return BackOverWord(line->buffer, start);
+}
+
+// Ctrl-W: deletes the word before the cursor and the blanks after it.
+unsigned char DeleteWordBefore(EditLine* el, int) {
+  const LineInfoW* line = el_wline(el);
+  const auto count = static_cast<int>(line->cursor - StartOfWordBefore(line));
+  if (count == 0) return CC_NORM;
+  el_wdeletestr(el, count);
+  return CC_REFRESH;
+}
+
+// Ctrl-Left, Alt-Left: moves the cursor to the start of the word before it.
+unsigned char MoveToWordBefore(EditLine* el, int) {
+  const LineInfoW* line = el_wline(el);
+  el_cursor(el, -static_cast<int>(line->cursor - StartOfWordBefore(line)));
+  return CC_CURSOR;
+}
+
+// Ctrl-Right, Alt-Right: moves the cursor to the end of the word after it.
+unsigned char MoveToWordAfter(EditLine* el, int) {
+  const LineInfoW* line = el_wline(el);
+  const wchar_t* end = line->cursor;
+  while (end < line->lastchar && IsSpace(*end)) ++end;
+  while (end < line->lastchar && !IsSpace(*end)) ++end;
+  el_cursor(el, static_cast<int>(end - line->cursor));
+  return CC_CURSOR;
+}
+
+// Asks whether to list all `count` matches, as readline does: y, Y or a
+// blank say yes; n, N, Delete and Ctrl-G say no; any other key rings the
+// bell and asks on. 1 for yes, 0 for no, -1 at the end of input.
+int AskToListAll(EditLine* el, std::size_t count) {
+  const std::string question = "\r\n" + editor::AskToListAll(count);
+  std::fwrite(question.data(), 1, question.size(), stdout);
+  std::fflush(stdout);
+  while (true) {
+    wchar_t answer = 0;
+    if (el_wgetc(el, &answer) != 1) return -1;
+    if (answer == L'y' || answer == L'Y' || answer == L' ') return 1;
+    if (answer == L'n' || answer == L'N' || answer == 0x7f || answer == 0x07) return 0;
+    std::fputc('\a', stdout);
+    std::fflush(stdout);
+  }
+}
+
+// Completes the word before the cursor from the stored words, as Complete
+// says.
+unsigned char CompleteWord(EditLine* el) {
+  const LineInfoW* line = el_wline(el);
+  const wchar_t* start = BackOverWord(line->buffer, line->cursor);
+  std::string prefix;
+  AppendNarrow(std::wstring_view(start, static_cast<std::size_t>(line->cursor - start)), prefix);
+  Completions found = (*state.complete)(prefix, editor::kListedWithoutAsking);
+  if (found.count == 0) return CC_REFRESH_BEEP;
+  const std::string& target = found.count == 1 ? found.words.front() : found.common;
+  if (target.size() > prefix.size()) {
+    el_winsertstr(el, Widen(std::string_view(target).substr(prefix.size())).c_str());
+    return CC_REFRESH;
+  }
+  if (found.count == 1) return CC_NORM;
+  if (state.previous_key != L'\t') return CC_REFRESH_BEEP;
+  // The list starts below the line, whichever of its rows the cursor is on.
+  const std::size_t width = TerminalWidth();
+  MoveRows(LineColumn(true) / width - LineColumn(false) / width, 'B');
+  std::string listing = "\r\n";
+  if (found.count > found.words.size()) {
+    const int answer = AskToListAll(el, found.count);
+    if (answer < 0) return CC_EOF;
+    state.key = L'\t';  // the answer is no key of the line: a Tab after it lists
+    if (answer == 1) {
+      found = (*state.complete)(prefix, found.count);
+    } else {
+      found.words.clear();
+    }
+  }
+  listing.append(editor::CompletionList(found.words, width));
+  std::fwrite(listing.data(), 1, listing.size(), stdout);
+  DrawAgain();
+  return CC_NORM;
+}
+
+// Tab: where a stored word is asked for, completes the word before the
+// cursor: one match completes it; several extend it to their longest common
+// prefix, and a Tab right after lists them in columns (asking first when
+// there are more than kListedWithoutAsking); none rings the bell. Elsewhere
+// the Tab is taken as typed. Running out of memory ends the read, which
+// then fails with ENOMEM, since an exception must not pass through libedit.
+unsigned char Complete(EditLine* el, int) {
+  if (state.complete == nullptr || !*state.complete) {
+    el_winsertstr(el, L"\t");
+    return CC_REFRESH;
+  }
+  try {
+    return CompleteWord(el);
+  } catch (const std::bad_alloc&) {
+    state.out_of_memory = true;
+    return CC_EOF;
+  }
+}
+
+// Ctrl-L: clears the screen and draws the prompt and the line again at its top.
+unsigned char ClearScreen(EditLine*, int) {
+  std::fputs(state.clear_screen, stdout);
+  DrawAgain();
+  return CC_NORM;
+}
+
+// Binds `key` (in libedit's notation) to the editor function named `function`.
+void Bind(const wchar_t* key, const wchar_t* function) {
+  el_wset(state.el, EL_BIND, key, function, nullptr);
+}
+
+// The console's LineReader: edits one line after `prompt` and returns as a
+// LineReader does. A redraw asked for before the line began is dropped, as
+// the line is drawn whole anyway; a line that is not empty is added to the
+// history.
+long EditOneLine(std::string_view prompt, const CompletionSource& complete, std::string& line) {
+  const std::size_t own_row = prompt.rfind('\n') + 1;  // 0 when it has no line break
+  state.head.clear();
+  for (const char byte : prompt.substr(0, own_row)) {
+    if (byte == '\n') state.head.push_back('\r');
+    state.head.push_back(byte);
+  }
+  state.prompt = Widen(prompt.substr(own_row));
+  std::fwrite(state.head.data(), 1, state.head.size(), stdout);
+  state.complete = &complete;
+  state.key = 0;
+  state.quote_next = false;
+  editor::ForgetRedraw();
+  int count = 0;
+  const wchar_t* edited = el_wgets(state.el, &count);
+  const int error = errno;
+  state.complete = nullptr;
+  line.clear();
+  if (state.out_of_memory) {
+    state.out_of_memory = false;
+    errno = ENOMEM;
+    return -1;
+  }
+  if (edited == nullptr || count <= 0) {
+    errno = error;
+    return count < 0 ? -1 : 0;
+  }
+  const wchar_t* end = edited + count;
+  if (end[-1] == L'\n') --end;
+  if (end != edited) {
+    HistEventW event;
+    history_w(state.history, &event, H_ENTER, std::wstring(edited, end).c_str());
+  }
+  AppendNarrow(std::wstring_view(edited, static_cast<std::size_t>(end - edited)), line);
+  line.push_back('\n');
+  return static_cast<long>(line.size());
+}
+
+// At the program's exit: frees the editor and puts the terminal's modes back.
+void EndEditor() {
+  el_end(state.el);
+  history_wend(state.history);
+  editor::PutBackModes();
+}
+
+}  // namespace
+
+editor::LineReader StartLineEditor() {
+  if (!editor::TerminalDescribed() || !editor::KeepModes()) return nullptr;
+  state.el = el_init("dictionary", stdin, stdout, stderr);
+  state.history = history_winit();
+  if (state.el == nullptr || state.history == nullptr) {
+    editor::PutBackModes();
+    return nullptr;
+  }
+  // From here on, however the program ends, the modes are put back; memory
+  // running out below (the keys widened) throws to the program's handler.
+  std::atexit(EndEditor);
+  editor::HandleSignals();
+  // The terminal's own sequence, unless it asks for padding, which only
+  // terminals far older than libedit's own users need.
+  const char* clear = nullptr;
+  if (el_get(state.el, EL_GETTC, "cl", &clear) == 0 && clear != nullptr &&
+      std::strstr(clear, "$<") == nullptr) {
+    state.clear_screen = clear;
+  }
+
+  // The history lives as long as the run, like the dictionary, and is never
+  // written to a file: the lines typed hold its words and meanings.
+  HistEventW event;
+  history_w(state.history, &event, H_SETSIZE, 100000);
+  history_w(state.history, &event, H_SETUNIQUE, 1);
+  el_wset(state.el, EL_HIST, history_w, state.history);
+  // Between lines, libedit puts the terminal in a mode of its own that is
+  // made from the original; keeping that mode raw means that input typed or
+  // pasted while the program is busy waits unechoed and whole, rather than
+  // meeting the terminal's own line buffer, which would cut a long line.
+  el_wset(state.el, EL_SETTY, L"-x", L"-icanon", L"-echo", nullptr);
+  el_wset(state.el, EL_EDITOR, L"emacs");
+  el_wset(state.el, EL_PROMPT, Prompt);
+  el_wset(state.el, EL_GETCFN, ReadKey);
+  el_wset(state.el, EL_ADDFN, L"dictionary-end-or-delete", L"end of input or delete", EndOrDelete);
+  el_wset(state.el, EL_ADDFN, L"dictionary-complete", L"complete a stored word", Complete);
+  el_wset(state.el, EL_ADDFN, L"dictionary-clear-screen", L"clear the screen", ClearScreen);
+  el_wset(state.el,
+          EL_ADDFN,
+          L"dictionary-delete-prev-word",
+          L"delete the word before",
+          DeleteWordBefore);
+  el_wset(state.el, EL_ADDFN, L"dictionary-prev-word", L"to the word before", MoveToWordBefore);
+  el_wset(state.el,
+          EL_ADDFN,
+          L"dictionary-next-word",
+          L"to the end of the word after",
+          MoveToWordAfter);
+  Bind(L"^D", L"dictionary-end-or-delete");
+  Bind(L"^L", L"dictionary-clear-screen");
+  Bind(L"^I", L"dictionary-complete");
+  Bind(L"^W", L"dictionary-delete-prev-word");  // emacs mode would kill a region
+  Bind(L"^U", L"vi-kill-line-prev");            // the line before the cursor
+  Bind(L"^K", L"ed-kill-line");                 // the line after it
+  for (const auto& known : kSequences) Bind(Widen(known.keys).c_str(), known.function);
+  // The C1 controls U+0080 to U+009F are typed as characters like any other;
+  // emacs mode would take them for Meta with a control key.
+  for (wchar_t c1 = 0x80; c1 <= 0x9f; ++c1) {
+    const wchar_t key[] = {c1, L'\0'};
+    Bind(key, L"ed-insert");
+  }
+  return EditOneLine;
+}

@@ -1,0 +1,23 @@
+// Where the line editor's prompt and line lie on the screen, counted in the
+// terminal's rows and columns, so that a redraw can go back to their start.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace editor {
+
+// The columns libedit takes to show `characters` from `column` on, by its
+// rules: a tab up to the next multiple of 8, a control character as ^X, a
+// printable one by its width in the locale (0 for a combining mark, 2 for a
+// wide character), any other as \U+XXXX.
+std::size_t EditorColumns(std::wstring_view characters, std::size_t column = 0);
+
+// The rows between the start of `head` (lines of the prompt, each ending
+// "\r\n", as the editor draws them above the line) and the row of a cursor
+// that lies `column` columns into the line, on a terminal `width` columns
+// wide that wraps every line at its width, as a terminal that reflows its
+// lines does after a resize.
+std::size_t RowsAbove(std::string_view head, std::size_t column, std::size_t width);
+
+}  // namespace editor
