@@ -4,11 +4,11 @@
 
 #include "arguments.h"
 #include "console.h"
+#include "editor/key_reader.h"
 #include "editor/line_editor.h"
-#include "editor/line_reader.h"
 #include "menu.h"
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
-  return RunMenu([] { console::Prepare({kLineEditor, editor::StartLineReader}); });
+  return RunMenu([] { console::Prepare({kLineEditor, editor::StartKeyReader}); });
 }

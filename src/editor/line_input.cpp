@@ -29,11 +29,11 @@ Input ReaderFor(const Terminal& terminal, const Readers& readers, ByteRead read)
   if (terminal.output) {
     const bool can_edit = terminal.editable && !terminal.term.empty() && terminal.term != "dumb";
     if (can_edit && readers.start_editor != nullptr) input.lines = readers.start_editor();
-    if (!input.lines && readers.start_reader != nullptr) {
-      input.lines = readers.start_reader(terminal.utf8);
+    if (!input.lines && readers.start_key_reader != nullptr) {
+      input.lines = readers.start_key_reader(terminal.utf8);
     }
   }
-  if (!input.lines && readers.start_reader != nullptr) {
+  if (!input.lines && readers.start_key_reader != nullptr) {
     input.bytes = NotingCutLines(std::move(input.bytes));
   }
   return input;

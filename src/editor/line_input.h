@@ -28,15 +28,15 @@ using LineReader = std::function<long(std::string_view prompt, const CompletionS
 // null in a build without one. The editor it makes reads with libedit.
 using Starter = LineReader (*)();
 
-// What starts the line reader (line_reader.h) for a terminal whose
+// What starts the key reader (key_reader.h) for a terminal whose
 // character set is UTF-8 or not.
 using KeyReaderStarter = LineReader (*)(bool utf8);
 
 // What the program reads its terminal with. Tests and the benchmark give
 // neither: they read a terminal as a pipe, and leave its modes alone.
 struct Readers {
-  Starter start_editor = nullptr;           // the line editor: null in a build without it
-  KeyReaderStarter start_reader = nullptr;  // the line reader, where the editor is off
+  Starter start_editor = nullptr;               // the line editor: null in a build without it
+  KeyReaderStarter start_key_reader = nullptr;  // the key reader, where the editor is off
 };
 
 // What the program's terminal is, looked at once at start-up.
@@ -69,9 +69,9 @@ struct Input {
 // has better: where both standard streams are terminals, the line editor
 // when TERM is set and not "dumb" and the C library decodes UTF-8 (under any
 // other character set the editor would drop the bytes above 0x7F) and when
-// it starts (an unknown TERM starts none); else the line reader, so that a
+// it starts (an unknown TERM starts none); else the key reader, so that a
 // line longer than the terminal's line buffer is read whole. Where only
-// standard input is a terminal, and `readers` has the line reader, the
+// standard input is a terminal, and `readers` has the key reader, the
 // terminal reads the line itself, and `read` is wrapped to say on standard
 // error a line that the terminal may have cut (cut_lines.h).
 Input ReaderFor(const Terminal& terminal, const Readers& readers, ByteRead read);

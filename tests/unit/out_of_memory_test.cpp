@@ -91,9 +91,9 @@ TEST(OutOfMemory, AddLeaksNothingWhereverAnAllocationFails) {
 }
 
 // The program's start-up with scripted readers in place of libedit's editor
-// and of the line reader, which allocate as those do: keys widened, a reader
+// and of the key reader, which allocate as those do: keys widened, a reader
 // that holds state. The terminal's TERM is too long to be kept inside its
-// string; with a TERM that is dumb, the line reader starts.
+// string; with a TERM that is dumb, the key reader starts.
 editor::LineReader StartScriptedEditor() {
   const std::wstring keys = editor::Widen("\x1b[A\x1b[B\x1b[1;5D\xc3\xa9");
   return [keys](std::string_view, const CompletionSource&, std::string&) {
@@ -101,7 +101,7 @@ editor::LineReader StartScriptedEditor() {
   };
 }
 
-editor::LineReader StartScriptedLineReader(bool) {
+editor::LineReader StartScriptedKeyReader(bool) {
   const std::string keys(100, 'k');
   return [keys](std::string_view, const CompletionSource&, std::string&) {
     return static_cast<long>(keys.size() - keys.size());  // the end of input
@@ -113,12 +113,12 @@ const char* term = "xterm";  // what StartUp's terminal is
 void StartUp() {
   const editor::Terminal terminal{
       true, true, true, true, term + std::string("-with-a-long-name-") + std::string(40, 't')};
-  console::Use(console::StandardStreams(terminal, {StartScriptedEditor, StartScriptedLineReader}));
+  console::Use(console::StandardStreams(terminal, {StartScriptedEditor, StartScriptedKeyReader}));
 }
 
 // Memory running out at any allocation of start-up ends the run as it does
 // elsewhere: one line on standard error, status 1, nothing on standard
-// output, nothing leaked; with the editor and with the line reader.
+// output, nothing leaked; with the editor and with the key reader.
 TEST(OutOfMemory, AtStartUpWhereverAnAllocationFails) {
   for (const char* started : {"xterm", "dumb"}) {
     term = started;

@@ -1,4 +1,4 @@
-// The line reader: input typed at a terminal where the line editor is off
+// The key reader: input typed at a terminal where the line editor is off
 // (TERM dumb, unset or unknown, a character set the editor cannot decode, a
 // build without libedit). It reads the terminal key by key rather than
 // through the terminal's own line buffer, which holds 4,095 bytes and cuts a
@@ -14,6 +14,6 @@ namespace editor {
 // the run (its modes are put back at every ending, as terminal_modes.h says)
 // and returns the LineReader that reads a line from it; null when standard
 // input is not a terminal. `utf8`: the terminal's character set is UTF-8.
-LineReader StartLineReader(bool utf8);
+LineReader StartKeyReader(bool utf8);
 
 }  // namespace editor

@@ -1,4 +1,4 @@
-#include "editor/line_reader.h"
+#include "editor/key_reader.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -91,7 +91,7 @@ long ReadLine(std::string_view prompt, const CompletionSource&, std::string& lin
 // feed stay the terminal's. Between lines the mode stays so: what is typed
 // or pasted while the program is busy then waits unechoed and whole, rather
 // than meeting the line buffer.
-LineReader StartLineReader(bool utf8) {
+LineReader StartKeyReader(bool utf8) {
   if (!KeepModes()) return nullptr;
   std::atexit(PutBackModes);
   HandleSignals();
