@@ -39,7 +39,9 @@ long_line:  where the editor is off at a terminal, a pasted word of 20,000
             bytes is stored whole, and Backspace, Ctrl-U, Ctrl-W, Ctrl-D and
             Enter work, with the terminal's modes as before.
 reader_endings: with the editor off, Ctrl-C, SIGTERM, Ctrl-Z and fg leave
-            the terminal's modes as they were.
+            the terminal's modes as they were; after fg the prompt (the
+            menu's, which ends in a line break, too) and the line are shown
+            again.
 
 usage: terminal_test.py PROGRAM SCENARIO
 """
@@ -1165,7 +1167,8 @@ def reader_endings(program):
             raise Failed()
         modes_unchanged()
     # Ctrl-Z and fg, in an interactive shell as in the suspend scenario: the
-    # prompt and the line typed so far are shown again, and kept.
+    # prompt and the line typed so far are shown again, and kept, at the menu
+    # and at a prompt on the line's own row.
     forget_modes()
     start("env PS1='$ ' bash --norc --noprofile -i")
     expect(["$"])
@@ -1173,7 +1176,13 @@ def reader_endings(program):
     expect(["$"])
     line(f"TERM=dumb env LC_ALL={UTF8} {shlex.quote(program)}")
     expect(MENU_LINES)
-    line("4")
+    text("4")
+    expect([CHOICE, "4"])
+    keys("C-z")
+    expect(["$"])
+    line("fg")
+    expect([CHOICE, "4"])  # a prompt that ends in a line break, above the line
+    keys("Enter")
     expect([DELETE])
     text("ab")
     expect([DELETE + " ab"])

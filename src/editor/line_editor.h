@@ -9,7 +9,9 @@
 #if DICTIONARY_LINE_EDITING
 // Sets the editor up on the terminal of standard input and output. However
 // the program ends, the terminal's modes are then put back as they were.
-// Null when it cannot be set up.
+// Null when it cannot be set up, and where libedit knows no terminal by the
+// name TERM gives (it would say so on standard error and edit as on a dumb
+// terminal).
 editor::LineReader StartLineEditor();
 inline constexpr editor::Starter kLineEditor = StartLineEditor;
 #else
