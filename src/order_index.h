@@ -1,0 +1,125 @@
+// The order index: the tree's entries in in-order, each with its depth, kept
+// in a balanced tree of wide blocks, so that a place in a tree of any shape
+// is found in time that grows with the logarithm of its size.
+//
+// Why depths are enough. The depths in in-order describe the tree's shape
+// fully: every subtree is a contiguous stretch of the sequence, its root the
+// shallowest entry of the stretch; an entry's parent is the nearer to it in
+// depth of the nearest shallower entry on its left and on its right; and the
+// in-order neighbours of a gap are an entry and its descendant, the deeper of
+// the two having the gap's empty link. So every walk down the tree can be
+// answered by searches of the sequence: by word (it is sorted), and by depth
+// (the nearest entry no deeper than a given depth, the least depth of a
+// stretch).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "node.h"
+
+class OrderIndex {
+ public:
+  using Depth = std::int32_t;
+  // What a search of the sequence returns when no position qualifies.
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  // The most slots a block has; a test may ask for fewer, to have many
+  // levels of blocks with few entries.
+  static constexpr std::size_t kMaxSlots = 64;
+
+  struct Slot {
+    node* entry;
+    Depth depth;
+  };
+
+  explicit OrderIndex(std::size_t slots_per_block = kMaxSlots);
+  ~OrderIndex() { Clear(); }
+  OrderIndex(const OrderIndex&) = delete;
+  OrderIndex& operator=(const OrderIndex&) = delete;
+  OrderIndex(OrderIndex&& other) noexcept;
+  OrderIndex& operator=(OrderIndex&& other) noexcept;
+
+  // Fills the empty index with the tree at `root`: its entries in in-order,
+  // each with its depth, the root's being 0. Throws std::bad_alloc, leaving
+  // the index empty.
+  void Load(const node* root);
+  // Fills a new index with this one's sequence, in blocks three quarters
+  // full, and takes its place: the room of erased slots comes back. Throws
+  // std::bad_alloc, leaving this index as it was.
+  void Compact();
+  // Frees every block; the index is left empty.
+  void Clear() noexcept;
+
+  std::size_t size() const { return size_; }
+  // The slots that the blocks at the bottom level hold, used or not.
+  std::size_t slots() const { return leaves_ * slots_per_block_; }
+  std::size_t slots_per_block() const { return slots_per_block_; }
+
+  // The entry at `position` and its depth; only below size().
+  Slot At(std::size_t position) const;
+  // The first position whose word is not less than `key`, or size().
+  std::size_t LowerBound(const std::string& key) const;
+  // The first position whose word is greater than `key`, or size().
+  std::size_t UpperBound(const std::string& key) const;
+  // The least depth among the positions [from, to), which must not be empty.
+  Depth LeastDepth(std::size_t from, std::size_t to) const;
+  // The first position at or after `from` whose depth is at most `limit`,
+  // or kNone.
+  std::size_t NextNoDeeper(std::size_t from, Depth limit) const;
+  // The last position before `to` whose depth is at most `limit`, or kNone.
+  std::size_t PreviousNoDeeper(std::size_t to, Depth limit) const;
+
+  // Puts `entry` with `depth` at `position` (at most size()), the entries
+  // from there on moving one position up. Throws std::bad_alloc, leaving the
+  // index as it was.
+  void Insert(std::size_t position, node* entry, Depth depth);
+  // Takes out the entry at `position`; the ones after it move one down.
+  // Allocates nothing.
+  void Erase(std::size_t position) noexcept;
+  // Adds `delta` to the depths of the positions [from, to).
+  void AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept;
+
+  // What is wrong with the index as the order index of the tree at `root`:
+  // its sequence, its depths and the summaries its blocks keep of their
+  // children. Empty when nothing is.
+  std::string FaultAgainst(const node* root) const;
+
+  // The blocks and entries looked at so far, where the index is compiled
+  // with DICTIONARY_COUNT_VISITS (a test build); elsewhere always 0.
+  std::size_t visits() const { return visits_; }
+
+ private:
+  struct Block;
+  struct Leaf;
+  struct Inner;
+  struct Summary;
+  class Loader;
+
+  void Visit() const {
+#ifdef DICTIONARY_COUNT_VISITS
+    ++visits_;
+#endif
+  }
+  template <bool kOrEqual>
+  std::size_t Bound(const std::string& key) const;
+  Summary Summarize(const Block* block, int level) const;
+  Depth LeastIn(const Block* block, int level, std::size_t from, std::size_t to) const;
+  std::size_t NextIn(const Block* block, int level, std::size_t from, Depth limit) const;
+  std::size_t PreviousIn(const Block* block, int level, std::size_t to, Depth limit) const;
+  Block* InsertIn(Block* block, int level, std::size_t position, node* entry, Depth depth,
+                  Block**& spare);
+  bool EraseIn(Block* block, int level, std::size_t position) noexcept;
+  void AddIn(Block* block, int level, std::size_t from, std::size_t to, Depth delta) noexcept;
+  void Free(Block* block, int level) noexcept;
+  template <class Each>
+  void ForEach(const Block* block, int level, Depth above, Each& each) const;
+
+  std::size_t slots_per_block_;
+  Block* root_ = nullptr;   // null while empty
+  int height_ = 0;          // levels of blocks: 1 when the root is a leaf
+  std::size_t size_ = 0;    // entries in the sequence
+  std::size_t leaves_ = 0;  // blocks at the bottom level
+  mutable std::size_t visits_ = 0;
+};

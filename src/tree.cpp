@@ -1,0 +1,207 @@
+#include "tree.h"
+
+#include <cassert>
+#include <new>
+
+namespace {
+
+IndexUse index_use;
+
+// The steps a walk from the root may take before the excess counts towards
+// building the index: twice the depth of a balanced tree, and some.
+std::size_t Allowance(std::size_t entries) {
+  std::size_t log2 = 0;
+  while (entries >>= 1) ++log2;
+  return 2 * log2 + 16;
+}
+
+}  // namespace
+
+void SetIndexUse(const IndexUse& use) { index_use = use; }
+
+void Tree::DropIndex() noexcept {
+  visits_ += index_.visits();
+  index_ = OrderIndex();
+  indexed_ = false;
+  costly_steps_ = 0;
+}
+
+void Tree::Charge(std::size_t steps) {
+  Count(steps);
+  const std::size_t allowance = Allowance(slabs_.Live());
+  if (steps > allowance) costly_steps_ += steps - allowance;
+}
+
+// Building costs about one step per entry; the walks' excess paying for a
+// quarter of that first keeps a tree whose walks are short, as words typed
+// in no order make, from ever paying for it.
+void Tree::Prepare() {
+  if (indexed_ || index_use.when == IndexUse::When::kNever) return;
+  const bool costly = costly_steps_ > 0 && costly_steps_ >= slabs_.Live() / 4;
+  if (!costly && index_use.when != IndexUse::When::kAlways) return;
+  visits_ += index_.visits();
+  costly_steps_ = 0;
+  try {
+    index_ = OrderIndex(index_use.slots_per_block);
+    index_.Load(root_.get());
+    indexed_ = true;
+  } catch (const std::bad_alloc&) {
+    DropIndex();
+  }
+}
+
+std::size_t Tree::PositionOf(const std::string& key) const {
+  const std::size_t first = index_.LowerBound(key);
+  if (first == index_.size() || index_.At(first).entry->Word != key) return OrderIndex::kNone;
+  // The copies are a run of the sequence, their subtree's root the
+  // shallowest; it is the first that the search from the root meets.
+  if (first + 1 == index_.size() || index_.At(first + 1).entry->Word != key) return first;
+  const std::size_t end = index_.UpperBound(key);
+  return index_.NextNoDeeper(first, index_.LeastDepth(first, end));
+}
+
+// The parent is the deeper of the nearest entries shallower than the entry
+// on either side: the entry is on the greater side of one to its left, the
+// lesser side of one to its right.
+Link& Tree::LinkTo(std::size_t position, const OrderIndex::Slot& slot) {
+  if (slot.depth == 0) return root_;
+  const std::size_t left = index_.PreviousNoDeeper(position, slot.depth - 1);
+  if (left != OrderIndex::kNone) {
+    const OrderIndex::Slot parent = index_.At(left);
+    if (parent.depth == slot.depth - 1) return parent.entry->ptr;
+  }
+  const std::size_t right = index_.NextNoDeeper(position + 1, slot.depth - 1);
+  assert(right != OrderIndex::kNone);
+  return index_.At(right).entry->tl;
+}
+
+node* Tree::Find(const std::string& key) {
+  Prepare();
+  if (indexed_) {
+    const std::size_t position = PositionOf(key);
+    return position == OrderIndex::kNone ? nullptr : index_.At(position).entry;
+  }
+  Link* link = &root_;
+  std::size_t steps = 0;
+  for (; *link && (*link)->Word != key; ++steps) link = &SideFor(**link, key);
+  Charge(steps);
+  return link->get();
+}
+
+// The new word goes into the gap before the first word not less than it.
+// Of the entries on either side of a gap, one is below the other, and the
+// lower one has the empty link: the greater side of the one on the left, or
+// the lesser side of the one on the right.
+void Tree::Hang(Link entry) {
+  Prepare();
+  const std::string& key = entry->Word;
+  if (indexed_) {
+    const std::size_t position = index_.LowerBound(key);
+    Link* link = &root_;
+    OrderIndex::Depth depth = 0;
+    if (index_.size() > 0) {
+      const bool has_left = position > 0;
+      const bool has_right = position < index_.size();
+      const OrderIndex::Slot left = has_left ? index_.At(position - 1) : OrderIndex::Slot{};
+      const OrderIndex::Slot right = has_right ? index_.At(position) : OrderIndex::Slot{};
+      if (has_left && (!has_right || left.depth > right.depth)) {
+        link = &left.entry->ptr;
+        depth = left.depth + 1;
+      } else {
+        link = &right.entry->tl;
+        depth = right.depth + 1;
+      }
+    }
+    assert(!*link);
+    try {
+      index_.Insert(position, entry.get(), depth);
+    } catch (const std::bad_alloc&) {
+      DropIndex();
+    }
+    *link = std::move(entry);
+    return;
+  }
+  Link* link = &root_;
+  std::size_t steps = 0;
+  for (; *link; ++steps) link = &SideFor(**link, key);
+  Charge(steps);
+  *link = std::move(entry);
+}
+
+Tree::Removal Tree::RemoveByWalk(const std::string& key) {
+  Link* found = &root_;
+  std::size_t steps = 0;
+  for (; *found && (*found)->Word != key; ++steps) found = &SideFor(**found, key);
+  if (!*found) {
+    Charge(steps);
+    return Removal::kNotFound;
+  }
+  node& entry = **found;
+  const bool leaf = !entry.tl && !entry.ptr;
+  Link gone;
+  if (entry.tl && entry.ptr) {
+    Link* successor = &entry.ptr;
+    for (; (*successor)->tl; ++steps) successor = &(*successor)->tl;
+    gone = std::move(*successor);
+    *successor = std::move(gone->ptr);
+    entry.Word = std::move(gone->Word);
+    entry.Meaning = std::move(gone->Meaning);
+  } else {
+    gone = std::move(*found);
+    *found = std::move(gone->tl ? gone->tl : gone->ptr);
+  }
+  Charge(steps);
+  slabs_.Free(std::move(gone));
+  return leaf ? Removal::kLeaf : Removal::kInner;
+}
+
+// A side that moves up into the removed entry's place is a stretch of the
+// sequence next to it, which ends at the first entry on that side no deeper
+// than the removed one; each of its entries comes a level nearer the root.
+Tree::Removal Tree::Remove(const std::string& key) {
+  Prepare();
+  if (!indexed_) return RemoveByWalk(key);
+  const std::size_t position = PositionOf(key);
+  if (position == OrderIndex::kNone) return Removal::kNotFound;
+  const OrderIndex::Slot found = index_.At(position);
+  node& entry = *found.entry;
+  const bool leaf = !entry.tl && !entry.ptr;
+  Link gone;
+  if (entry.tl && entry.ptr) {
+    // The successor is next in the sequence; the entry that stays keeps its
+    // slot, and the successor's goes.
+    const OrderIndex::Slot next = index_.At(position + 1);
+    Link& successor = LinkTo(position + 1, next);
+    if (next.entry->ptr) {
+      index_.AddToDepths(position + 2, index_.NextNoDeeper(position + 2, next.depth), -1);
+    }
+    index_.Erase(position + 1);
+    gone = std::move(successor);
+    successor = std::move(gone->ptr);
+    entry.Word = std::move(gone->Word);
+    entry.Meaning = std::move(gone->Meaning);
+  } else {
+    Link& link = LinkTo(position, found);
+    if (entry.ptr) {
+      index_.AddToDepths(position + 1, index_.NextNoDeeper(position + 1, found.depth), -1);
+    } else if (entry.tl) {
+      const std::size_t before = index_.PreviousNoDeeper(position, found.depth);
+      index_.AddToDepths(before == OrderIndex::kNone ? 0 : before + 1, position, -1);
+    }
+    index_.Erase(position);
+    gone = std::move(link);
+    link = std::move(gone->tl ? gone->tl : gone->ptr);
+  }
+  slabs_.Free(std::move(gone));
+  // Once fewer than half the slots are in use, and packing them would free
+  // a block, the index is packed, so its memory follows the tree's size.
+  const std::size_t block = index_.slots_per_block();
+  if (2 * index_.size() + 2 * block < index_.slots()) {
+    try {
+      index_.Compact();
+    } catch (const std::bad_alloc&) {
+      DropIndex();
+    }
+  }
+  return leaf ? Removal::kLeaf : Removal::kInner;
+}
