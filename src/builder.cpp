@@ -35,6 +35,8 @@
 #include <string>
 #include <utility>
 
+#include "order_index.h"
+
 struct TreeBuilder::State {
   // A walk from the root on its way down: the link it has reached, and the
   // range of keys whose walk from the root reaches that link.
@@ -61,7 +63,9 @@ struct TreeBuilder::State {
   std::deque<Step> finger;  // a path from the root; empty while the tree is empty
   std::array<Link, kBatch> waiting;
   std::size_t waiting_count = 0;
-  std::size_t visits = 0;  // see TreeBuilder::visits
+  std::size_t visits = 0;        // see TreeBuilder::visits
+  std::size_t taken = 0;         // entries taken so far
+  std::size_t costly_steps = 0;  // see TreeBuilder::WalksCostly
 
   void Take(Link entry);
   Link Finish();
@@ -108,6 +112,9 @@ TreeBuilder::~TreeBuilder() = default;
 void TreeBuilder::Take(Link entry) { state_->Take(std::move(entry)); }
 Link TreeBuilder::Finish() { return state_->Finish(); }
 std::size_t TreeBuilder::visits() const { return state_->visits; }
+bool TreeBuilder::WalksCostly() const {
+  return OrderIndex::WorthBuilding(state_->costly_steps, state_->taken);
+}
 
 // The steps below run at every level of every walk, so they are marked
 // inline: left as calls, the build of a million random words takes a
@@ -175,6 +182,7 @@ inline void TreeBuilder::State::Extend(const Walk& below) {
 }
 
 void TreeBuilder::State::Take(Link entry) {
+  ++taken;
   if (waiting_count == 0 && HangAtFinger(entry)) return;
   waiting[waiting_count++] = std::move(entry);
   if (waiting_count == kBatch) {
@@ -270,6 +278,7 @@ std::size_t TreeBuilder::State::HangBatch() {
   // the others go on and their entries arrive meanwhile.
   std::array<std::size_t, kBatch> walking;  // the keys still walking
   std::size_t walking_count = 0;
+  std::size_t steps = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (*walk[i].link) {
       PrefetchEntry(walk[i].link->get());
@@ -280,6 +289,7 @@ std::size_t TreeBuilder::State::HangBatch() {
     for (std::size_t w = 0; w < walking_count;) {
       const std::size_t i = walking[w];
       StepDown(walk[i], waiting[i]->Word);
+      ++steps;
       if (*walk[i].link) {
         PrefetchEntry(walk[i].link->get());
         ++w;
@@ -299,12 +309,14 @@ std::size_t TreeBuilder::State::HangBatch() {
     Walk place;
     if (previous.link == nullptr || !HangsJustBelow(previous, key, place)) {
       place = walk[i];
-      while (*place.link) StepDown(place, key);
+      for (; *place.link; ++steps) StepDown(place, key);
     }
     *place.link = std::move(waiting[i]);
     previous = place;
   }
   waiting_count = 0;
+  const std::size_t allowance = count * OrderIndex::WalkAllowance(taken);
+  if (steps > allowance) costly_steps += steps - allowance;
   return start_of_last;
 }
 

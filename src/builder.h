@@ -42,6 +42,10 @@ class TreeBuilder {
   // the builder is compiled with DICTIONARY_COUNT_VISITS (a test build);
   // elsewhere it is always 0 and counting costs nothing.
   std::size_t visits() const;
+  // Whether the walks in batches have grown long enough, as in a tree of
+  // two long branches typed in turn, that the entries still to come are
+  // better hung through the tree's order index (see tree.h).
+  bool WalksCostly() const;
 
  private:
   struct State;  // the tree, the finger and the batch; see builder.cpp

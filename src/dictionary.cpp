@@ -42,21 +42,32 @@ bool WriteEntryAndBlank(const node& entry) {
 
 // Each complete pair goes to a builder, which hangs it where a walk from the
 // root would, though perhaps later, in a batch: nothing Create prints depends
-// on the tree, so when an entry is hung cannot show in the dialogue. When
-// memory runs out, the new tree and its slab set are released on the way
-// out; the builder owns nothing.
+// on the tree, so when an entry is hung cannot show in the dialogue. When the
+// builder's walks grow long, what it has built goes into the tree, and the
+// pairs after hang there one by one, as Add hangs them, through the order
+// index once it pays: the same tree. When memory runs out, the new tree and
+// its slab set are released on the way out; the builder owns nothing.
 Tree dictionary::Create() const {
   Tree built;
   TreeBuilder builder;
+  bool building = true;
   char answer = 'n';
   do {
     Link pn = ReadPair(built.slabs(), "INSERT THE WORD: \n", "ENTER THE MEANING OF THE WORD: \n");
     if (!pn) break;
-    builder.Take(std::move(pn));
+    if (!building) {
+      built.Hang(std::move(pn));
+    } else {
+      builder.Take(std::move(pn));
+      if (builder.WalksCostly()) {
+        built.root() = builder.Finish();
+        building = false;
+      }
+    }
     console::Write("WOULD YOU LIKE TO CONTINUE(y/n) :");
     if (!console::ReadChar(answer)) break;
   } while (answer == 'y' || answer == 'Y');
-  built.root() = builder.Finish();
+  if (building) built.root() = builder.Finish();
   return built;
 }
 
@@ -70,7 +81,7 @@ void dictionary::Add(Tree& pr) const {
 void dictionary::Update(Tree& pr) const {
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
   std::string W;
-  if (!console::ReadToken(W, StoredWords(pr.get()))) return;
+  if (!console::ReadToken(W, StoredWords(pr))) return;
   NODE* pPt = pr.Find(W);
   if (pPt == nullptr) {
     console::Write("WORD COULD NOT BE FOUND \n");

@@ -34,6 +34,21 @@ class OrderIndex {
     Depth depth;
   };
 
+  // The steps a walk from the root in a tree of `entries` may take before
+  // the rest count as costly: twice the depth of a balanced tree, and some.
+  static std::size_t WalkAllowance(std::size_t entries) {
+    std::size_t log2 = 0;
+    while (entries >>= 1) ++log2;
+    return 2 * log2 + 16;
+  }
+  // Whether walks whose costly steps add up to `costly_steps` have cost
+  // enough to pay for building the index of a tree of `entries`, which
+  // takes about one step an entry: a quarter of that keeps a tree whose
+  // walks are short, as words typed in no order make, from ever paying.
+  static bool WorthBuilding(std::size_t costly_steps, std::size_t entries) {
+    return costly_steps > 0 && costly_steps >= entries / 4;
+  }
+
   explicit OrderIndex(std::size_t slots_per_block = kMaxSlots);
   ~OrderIndex() { Clear(); }
   OrderIndex(const OrderIndex&) = delete;

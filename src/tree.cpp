@@ -7,14 +7,6 @@ namespace {
 
 IndexUse index_use;
 
-// The steps a walk from the root may take before the excess counts towards
-// building the index: twice the depth of a balanced tree, and some.
-std::size_t Allowance(std::size_t entries) {
-  std::size_t log2 = 0;
-  while (entries >>= 1) ++log2;
-  return 2 * log2 + 16;
-}
-
 }  // namespace
 
 void SetIndexUse(const IndexUse& use) { index_use = use; }
@@ -28,16 +20,13 @@ void Tree::DropIndex() noexcept {
 
 void Tree::Charge(std::size_t steps) {
   Count(steps);
-  const std::size_t allowance = Allowance(slabs_.Live());
+  const std::size_t allowance = OrderIndex::WalkAllowance(slabs_.Live());
   if (steps > allowance) costly_steps_ += steps - allowance;
 }
 
-// Building costs about one step per entry; the walks' excess paying for a
-// quarter of that first keeps a tree whose walks are short, as words typed
-// in no order make, from ever paying for it.
 void Tree::Prepare() {
   if (indexed_ || index_use.when == IndexUse::When::kNever) return;
-  const bool costly = costly_steps_ > 0 && costly_steps_ >= slabs_.Live() / 4;
+  const bool costly = OrderIndex::WorthBuilding(costly_steps_, slabs_.Live());
   if (!costly && index_use.when != IndexUse::When::kAlways) return;
   visits_ += index_.visits();
   costly_steps_ = 0;
