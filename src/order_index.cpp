@@ -31,6 +31,9 @@ struct OrderIndex::Inner : Block {
   std::size_t sizes[kMaxSlots];
   Depth least[kMaxSlots];
   node* last[kMaxSlots];
+  // The first bytes of each last entry's word, which decide most
+  // comparisons without a trip to the entry (see Prefix).
+  std::uint64_t prefix[kMaxSlots];
 };
 
 // What a block's parent keeps of it.
@@ -44,6 +47,18 @@ namespace {
 
 // More levels of blocks than any index reaches.
 constexpr int kMaxHeight = 64;
+
+// The first 8 bytes of `word` as a number, the first byte highest, bytes
+// past the end 0. Two words whose numbers differ compare as their numbers:
+// where the first difference lies within those bytes, it decides both; and a
+// 0 there past the end of a word means that word is a prefix of the other.
+std::uint64_t Prefix(const std::string& word) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    prefix = prefix << 8 | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0u);
+  }
+  return prefix;
+}
 
 }  // namespace
 
@@ -100,6 +115,40 @@ OrderIndex::Summary OrderIndex::Summarize(const Block* block, int level) const {
   for (std::uint32_t i = 0; i < inner->count; ++i) size += inner->sizes[i];
   const Depth least = *std::min_element(inner->least, inner->least + inner->count);
   return {size, inner->offset + least, inner->last[inner->count - 1]};
+}
+
+// The prefix is read from the entry only when the last entry is another
+// than before, or the slot is `fresh` (its old contents mean nothing).
+void OrderIndex::Keep(Inner* inner, std::uint32_t i, Block* child, int child_level,
+                      bool fresh) const {
+  const Summary summary = Summarize(child, child_level);
+  inner->children[i] = child;
+  inner->sizes[i] = summary.size;
+  inner->least[i] = summary.least;
+  if (fresh || inner->last[i] != summary.last) {
+    inner->last[i] = summary.last;
+    inner->prefix[i] = Prefix(summary.last->Word);
+  }
+}
+
+void OrderIndex::MoveChildren(Inner* from, std::uint32_t first, std::uint32_t count, Inner* to,
+                              std::uint32_t at) {
+  std::copy_n(from->children + first, count, to->children + at);
+  std::copy_n(from->sizes + first, count, to->sizes + at);
+  std::copy_n(from->least + first, count, to->least + at);
+  std::copy_n(from->last + first, count, to->last + at);
+  std::copy_n(from->prefix + first, count, to->prefix + at);
+}
+
+void OrderIndex::OpenChild(Inner* inner, std::uint32_t at) {
+  for (std::uint32_t i = inner->count; i > at; --i) {
+    inner->children[i] = inner->children[i - 1];
+    inner->sizes[i] = inner->sizes[i - 1];
+    inner->least[i] = inner->least[i - 1];
+    inner->last[i] = inner->last[i - 1];
+    inner->prefix[i] = inner->prefix[i - 1];
+  }
+  ++inner->count;
 }
 
 // Loading: the sequence arrives in order and fills blocks from the left, one
@@ -164,12 +213,7 @@ class OrderIndex::Loader {
       open_[level + 1] = parent;
     }
     Block* child = std::exchange(open_[level], nullptr);
-    const Summary summary = index_.Summarize(child, level);
-    const std::uint32_t i = parent->count++;
-    parent->children[i] = child;
-    parent->sizes[i] = summary.size;
-    parent->least[i] = summary.least;
-    parent->last[i] = summary.last;
+    index_.Keep(parent, parent->count++, child, level, true);
   }
 
   OrderIndex& index_;
@@ -236,30 +280,38 @@ OrderIndex::Slot OrderIndex::At(std::size_t position) const {
 }
 
 // The first position whose word the key does not pass: with kOrEqual, the
-// first word greater than the key, else the first not less than it. The
+// first word greater than the key, else the first not less than it; with
+// the slots there and on either side, where they are in the same leaf. The
 // sequence is sorted, so the words the key passes come first; a block's
-// last entry tells whether the key passes all of it.
+// last entry tells whether the key passes all of it, its prefix mostly
+// without a look at the entry.
 template <bool kOrEqual>
-std::size_t OrderIndex::Bound(const std::string& key) const {
+OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   const auto passes = [&](const node* entry) {
     Visit();
     return kOrEqual ? !KeyLess(key, entry->Word) : KeyLess(entry->Word, key);
   };
-  if (size_ == 0) return 0;
+  Around around{size_, {}, {}, {}};
+  if (size_ == 0) return around;
   // Past the last entry, where the next word of a sorted run goes: no search.
   const node* last = height_ == 1 ? static_cast<const Leaf*>(root_)->entries[root_->count - 1]
                                   : static_cast<const Inner*>(root_)->last[root_->count - 1];
-  if (passes(last)) return size_;
+  if (passes(last)) return around;
   // From here on the key does not pass the last entry of `block`.
+  const std::uint64_t key_prefix = Prefix(key);
   std::size_t position = 0;
+  Depth above = 0;
   const Block* block = root_;
   for (int level = height_ - 1; level > 0; --level) {
+    Visit();
     const auto* inner = static_cast<const Inner*>(block);
+    above += inner->offset;
     std::uint32_t lo = 0;
     std::uint32_t hi = inner->count - 1;
     while (lo < hi) {
       const std::uint32_t middle = lo + (hi - lo) / 2;
-      if (passes(inner->last[middle])) {
+      const std::uint64_t prefix = inner->prefix[middle];
+      if (prefix != key_prefix ? prefix < key_prefix : passes(inner->last[middle])) {
         lo = middle + 1;
       } else {
         hi = middle;
@@ -268,7 +320,9 @@ std::size_t OrderIndex::Bound(const std::string& key) const {
     for (std::uint32_t i = 0; i < lo; ++i) position += inner->sizes[i];
     block = inner->children[lo];
   }
+  Visit();
   const auto* leaf = static_cast<const Leaf*>(block);
+  above += leaf->offset;
   std::uint32_t lo = 0;
   std::uint32_t hi = leaf->count - 1;
   while (lo < hi) {
@@ -279,11 +333,33 @@ std::size_t OrderIndex::Bound(const std::string& key) const {
       hi = middle;
     }
   }
-  return position + lo;
+  around.position = position + lo;
+  around.at = {leaf->entries[lo], above + leaf->depths[lo]};
+  if (lo > 0) around.before = {leaf->entries[lo - 1], above + leaf->depths[lo - 1]};
+  if (lo + 1 < leaf->count) around.after = {leaf->entries[lo + 1], above + leaf->depths[lo + 1]};
+  return around;
 }
 
-std::size_t OrderIndex::LowerBound(const std::string& key) const { return Bound<false>(key); }
-std::size_t OrderIndex::UpperBound(const std::string& key) const { return Bound<true>(key); }
+OrderIndex::Around OrderIndex::LowerBoundAround(const std::string& key) const {
+  return Bound<false>(key);
+}
+std::size_t OrderIndex::LowerBound(const std::string& key) const {
+  return Bound<false>(key).position;
+}
+std::size_t OrderIndex::UpperBound(const std::string& key) const {
+  return Bound<true>(key).position;
+}
+
+void OrderIndex::Rekey(std::size_t position) {
+  Block* block = root_;
+  for (int level = height_ - 1; level > 0; --level) {
+    auto* inner = static_cast<Inner*>(block);
+    std::uint32_t i = 0;
+    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+    inner->prefix[i] = Prefix(inner->last[i]->Word);
+    block = inner->children[i];
+  }
+}
 
 // Positions below are relative to the block; depths are in the frame of the
 // block's parent, the block's own offset not yet counted.
@@ -322,13 +398,18 @@ OrderIndex::Depth OrderIndex::LeastDepth(std::size_t from, std::size_t to) const
   return LeastIn(root_, height_ - 1, from, to);
 }
 
-std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, Depth limit) const {
+std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, Depth limit,
+                               Depth above, Slot* found) const {
   Visit();
   limit -= block->offset;
+  above += block->offset;
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
     for (std::size_t j = from; j < leaf->count; ++j) {
-      if (leaf->depths[j] <= limit) return j;
+      if (leaf->depths[j] <= limit) {
+        *found = {leaf->entries[j], above + leaf->depths[j]};
+        return j;
+      }
     }
     return kNone;
   }
@@ -339,28 +420,33 @@ std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, 
     // A child wholly after `from` whose least depth is in the limit holds
     // the answer; only the child that `from` falls in may hold none.
     if (end > from && inner->least[i] <= limit) {
-      const std::size_t found =
-          NextIn(inner->children[i], level - 1, from > begin ? from - begin : 0, limit);
-      if (found != kNone) return begin + found;
+      const std::size_t at = NextIn(
+          inner->children[i], level - 1, from > begin ? from - begin : 0, limit, above, found);
+      if (at != kNone) return begin + at;
     }
     begin = end;
   }
   return kNone;
 }
 
-std::size_t OrderIndex::NextNoDeeper(std::size_t from, Depth limit) const {
+std::size_t OrderIndex::NextNoDeeper(std::size_t from, Depth limit, Slot* found) const {
   if (from >= size_) return kNone;
-  return NextIn(root_, height_ - 1, from, limit);
+  Slot unused;
+  return NextIn(root_, height_ - 1, from, limit, 0, found != nullptr ? found : &unused);
 }
 
-std::size_t OrderIndex::PreviousIn(const Block* block, int level, std::size_t to,
-                                   Depth limit) const {
+std::size_t OrderIndex::PreviousIn(const Block* block, int level, std::size_t to, Depth limit,
+                                   Depth above, Slot* found) const {
   Visit();
   limit -= block->offset;
+  above += block->offset;
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
     for (std::size_t j = std::min<std::size_t>(to, leaf->count); j-- > 0;) {
-      if (leaf->depths[j] <= limit) return j;
+      if (leaf->depths[j] <= limit) {
+        *found = {leaf->entries[j], above + leaf->depths[j]};
+        return j;
+      }
     }
     return kNone;
   }
@@ -370,18 +456,20 @@ std::size_t OrderIndex::PreviousIn(const Block* block, int level, std::size_t to
   for (std::uint32_t i = inner->count; i-- > 0;) {
     const std::size_t begin = end - inner->sizes[i];
     if (begin < to && inner->least[i] <= limit) {
-      const std::size_t found =
-          PreviousIn(inner->children[i], level - 1, std::min(to, end) - begin, limit);
-      if (found != kNone) return begin + found;
+      const std::size_t at =
+          PreviousIn(inner->children[i], level - 1, std::min(to, end) - begin, limit, above, found);
+      if (at != kNone) return begin + at;
     }
     end = begin;
   }
   return kNone;
 }
 
-std::size_t OrderIndex::PreviousNoDeeper(std::size_t to, Depth limit) const {
+std::size_t OrderIndex::PreviousNoDeeper(std::size_t to, Depth limit, Slot* found) const {
   if (to == 0 || size_ == 0) return kNone;
-  return PreviousIn(root_, height_ - 1, std::min(to, size_), limit);
+  Slot unused;
+  return PreviousIn(
+      root_, height_ - 1, std::min(to, size_), limit, 0, found != nullptr ? found : &unused);
 }
 
 void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to,
@@ -494,23 +582,11 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
   std::size_t begin = 0;
   while (i + 1 < inner->count && position >= begin + inner->sizes[i]) begin += inner->sizes[i++];
   Block* extra = InsertIn(inner->children[i], level - 1, position - begin, entry, depth, spare);
-  const auto keep = [&](Inner* into, std::uint32_t at, Block* child) {
-    const Summary summary = Summarize(child, level - 1);
-    into->children[at] = child;
-    into->sizes[at] = summary.size;
-    into->least[at] = summary.least;
-    into->last[at] = summary.last;
-  };
-  keep(inner, i, inner->children[i]);
+  Keep(inner, i, inner->children[i], level - 1, false);
   if (extra == nullptr) return nullptr;
   const auto put = [&](Inner* into, std::uint32_t at, Block* child) {
-    std::copy_backward(
-        into->children + at, into->children + into->count, into->children + into->count + 1);
-    std::copy_backward(into->sizes + at, into->sizes + into->count, into->sizes + into->count + 1);
-    std::copy_backward(into->least + at, into->least + into->count, into->least + into->count + 1);
-    std::copy_backward(into->last + at, into->last + into->count, into->last + into->count + 1);
-    ++into->count;
-    keep(into, at, child);
+    OpenChild(into, at);
+    Keep(into, at, child, level - 1, true);
   };
   const std::uint32_t at = i + 1;
   if (inner->count < full) {
@@ -523,12 +599,8 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
     put(right, 0, extra);
   } else {
     const std::uint32_t half = inner->count / 2;
-    const std::uint32_t moved = inner->count - half;
-    std::copy_n(inner->children + half, moved, right->children);
-    std::copy_n(inner->sizes + half, moved, right->sizes);
-    std::copy_n(inner->least + half, moved, right->least);
-    std::copy_n(inner->last + half, moved, right->last);
-    right->count = moved;
+    MoveChildren(inner, half, inner->count - half, right, 0);
+    right->count = inner->count - half;
     inner->count = half;
     if (at <= half) {
       put(inner, at, extra);
@@ -594,14 +666,8 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   Block* extra = InsertIn(root_, height_ - 1, position, entry, depth, spare);
   if (extra != nullptr) {
     auto* top = static_cast<Inner*>(*spare++);
-    Block* children[2] = {root_, extra};
-    for (std::uint32_t i = 0; i < 2; ++i) {
-      const Summary summary = Summarize(children[i], height_ - 1);
-      top->children[i] = children[i];
-      top->sizes[i] = summary.size;
-      top->least[i] = summary.least;
-      top->last[i] = summary.last;
-    }
+    Keep(top, 0, root_, height_ - 1, true);
+    Keep(top, 1, extra, height_ - 1, true);
     top->count = 2;
     root_ = top;
     ++height_;
@@ -625,17 +691,10 @@ bool OrderIndex::EraseIn(Block* block, int level, std::size_t position) noexcept
   if (EraseIn(inner->children[i], level - 1, position)) {
     Free(inner->children[i], level - 1);
     if (level == 1) --leaves_;
-    const std::uint32_t after = i + 1;
-    std::copy(inner->children + after, inner->children + inner->count, inner->children + i);
-    std::copy(inner->sizes + after, inner->sizes + inner->count, inner->sizes + i);
-    std::copy(inner->least + after, inner->least + inner->count, inner->least + i);
-    std::copy(inner->last + after, inner->last + inner->count, inner->last + i);
+    MoveChildren(inner, i + 1, inner->count - i - 1, inner, i);
     return --inner->count == 0;
   }
-  const Summary summary = Summarize(inner->children[i], level - 1);
-  inner->sizes[i] = summary.size;
-  inner->least[i] = summary.least;
-  inner->last[i] = summary.last;
+  Keep(inner, i, inner->children[i], level - 1, false);
   return false;
 }
 
@@ -697,7 +756,7 @@ std::string OrderIndex::FaultAgainst(const node* root) const {
       if (inner->children[i]->count == 0) return "a block is empty";
       const Summary summary = Summarize(inner->children[i], level - 1);
       if (summary.size != inner->sizes[i] || summary.least != inner->least[i] ||
-          summary.last != inner->last[i]) {
+          summary.last != inner->last[i] || Prefix(summary.last->Word) != inner->prefix[i]) {
         return "a block's summary of a child is wrong";
       }
       pending.emplace_back(inner->children[i], level - 1);

@@ -30,8 +30,16 @@ class OrderIndex {
   static constexpr std::size_t kMaxSlots = 64;
 
   struct Slot {
-    node* entry;
-    Depth depth;
+    node* entry = nullptr;
+    Depth depth = 0;
+  };
+  // A position and the slots at it and on either side of it, each with a
+  // null entry when out of the sequence or (for the sides) in another block.
+  struct Around {
+    std::size_t position;
+    Slot at;
+    Slot before;
+    Slot after;
   };
 
   // The steps a walk from the root in a tree of `entries` may take before
@@ -76,15 +84,17 @@ class OrderIndex {
   Slot At(std::size_t position) const;
   // The first position whose word is not less than `key`, or size().
   std::size_t LowerBound(const std::string& key) const;
+  // The same, with the slots around it.
+  Around LowerBoundAround(const std::string& key) const;
   // The first position whose word is greater than `key`, or size().
   std::size_t UpperBound(const std::string& key) const;
   // The least depth among the positions [from, to), which must not be empty.
   Depth LeastDepth(std::size_t from, std::size_t to) const;
   // The first position at or after `from` whose depth is at most `limit`,
-  // or kNone.
-  std::size_t NextNoDeeper(std::size_t from, Depth limit) const;
+  // or kNone; `found`, when given, gets its slot.
+  std::size_t NextNoDeeper(std::size_t from, Depth limit, Slot* found = nullptr) const;
   // The last position before `to` whose depth is at most `limit`, or kNone.
-  std::size_t PreviousNoDeeper(std::size_t to, Depth limit) const;
+  std::size_t PreviousNoDeeper(std::size_t to, Depth limit, Slot* found = nullptr) const;
 
   // Puts `entry` with `depth` at `position` (at most size()), the entries
   // from there on moving one position up. Throws std::bad_alloc, leaving the
@@ -93,6 +103,9 @@ class OrderIndex {
   // Takes out the entry at `position`; the ones after it move one down.
   // Allocates nothing.
   void Erase(std::size_t position) noexcept;
+  // Tells the index that the word of the entry at `position` has changed,
+  // keeping its place in the order.
+  void Rekey(std::size_t position);
   // Adds `delta` to the depths of the positions [from, to).
   void AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept;
 
@@ -118,11 +131,19 @@ class OrderIndex {
 #endif
   }
   template <bool kOrEqual>
-  std::size_t Bound(const std::string& key) const;
+  Around Bound(const std::string& key) const;
   Summary Summarize(const Block* block, int level) const;
+  // Sets what `inner` keeps of its child `child` at `i`.
+  void Keep(Inner* inner, std::uint32_t i, Block* child, int child_level, bool fresh) const;
+  static void MoveChildren(Inner* from, std::uint32_t first, std::uint32_t count, Inner* to,
+                           std::uint32_t at);
+  // Makes room for a child at `at`, moving those from there on up.
+  static void OpenChild(Inner* inner, std::uint32_t at);
   Depth LeastIn(const Block* block, int level, std::size_t from, std::size_t to) const;
-  std::size_t NextIn(const Block* block, int level, std::size_t from, Depth limit) const;
-  std::size_t PreviousIn(const Block* block, int level, std::size_t to, Depth limit) const;
+  std::size_t NextIn(const Block* block, int level, std::size_t from, Depth limit, Depth above,
+                     Slot* found) const;
+  std::size_t PreviousIn(const Block* block, int level, std::size_t to, Depth limit, Depth above,
+                         Slot* found) const;
   Block* InsertIn(Block* block, int level, std::size_t position, node* entry, Depth depth,
                   Block**& spare);
   bool EraseIn(Block* block, int level, std::size_t position) noexcept;

@@ -39,14 +39,20 @@ void Tree::Prepare() {
   }
 }
 
-std::size_t Tree::PositionOf(const std::string& key) const {
-  const std::size_t first = index_.LowerBound(key);
-  if (first == index_.size() || index_.At(first).entry->Word != key) return OrderIndex::kNone;
+std::size_t Tree::PositionOf(const std::string& key, OrderIndex::Slot& slot) const {
+  const OrderIndex::Around around = index_.LowerBoundAround(key);
+  const std::size_t first = around.position;
+  if (first == index_.size() || around.at.entry->Word != key) return OrderIndex::kNone;
   // The copies are a run of the sequence, their subtree's root the
   // shallowest; it is the first that the search from the root meets.
-  if (first + 1 == index_.size() || index_.At(first + 1).entry->Word != key) return first;
+  OrderIndex::Slot after = around.after;
+  if (after.entry == nullptr && first + 1 < index_.size()) after = index_.At(first + 1);
+  if (after.entry == nullptr || after.entry->Word != key) {
+    slot = around.at;
+    return first;
+  }
   const std::size_t end = index_.UpperBound(key);
-  return index_.NextNoDeeper(first, index_.LeastDepth(first, end));
+  return index_.NextNoDeeper(first, index_.LeastDepth(first, end), &slot);
 }
 
 // The parent is the deeper of the nearest entries shallower than the entry
@@ -54,21 +60,22 @@ std::size_t Tree::PositionOf(const std::string& key) const {
 // lesser side of one to its right.
 Link& Tree::LinkTo(std::size_t position, const OrderIndex::Slot& slot) {
   if (slot.depth == 0) return root_;
-  const std::size_t left = index_.PreviousNoDeeper(position, slot.depth - 1);
-  if (left != OrderIndex::kNone) {
-    const OrderIndex::Slot parent = index_.At(left);
-    if (parent.depth == slot.depth - 1) return parent.entry->ptr;
+  OrderIndex::Slot parent;
+  if (index_.PreviousNoDeeper(position, slot.depth - 1, &parent) != OrderIndex::kNone &&
+      parent.depth == slot.depth - 1) {
+    return parent.entry->ptr;
   }
-  const std::size_t right = index_.NextNoDeeper(position + 1, slot.depth - 1);
-  assert(right != OrderIndex::kNone);
-  return index_.At(right).entry->tl;
+  [[maybe_unused]] const std::size_t right =
+      index_.NextNoDeeper(position + 1, slot.depth - 1, &parent);
+  assert(right != OrderIndex::kNone && parent.depth == slot.depth - 1);
+  return parent.entry->tl;
 }
 
 node* Tree::Find(const std::string& key) {
   Prepare();
   if (indexed_) {
-    const std::size_t position = PositionOf(key);
-    return position == OrderIndex::kNone ? nullptr : index_.At(position).entry;
+    OrderIndex::Slot found;
+    return PositionOf(key, found) == OrderIndex::kNone ? nullptr : found.entry;
   }
   Link* link = &root_;
   std::size_t steps = 0;
@@ -85,14 +92,16 @@ void Tree::Hang(Link entry) {
   Prepare();
   const std::string& key = entry->Word;
   if (indexed_) {
-    const std::size_t position = index_.LowerBound(key);
+    const OrderIndex::Around around = index_.LowerBoundAround(key);
+    const std::size_t position = around.position;
     Link* link = &root_;
     OrderIndex::Depth depth = 0;
     if (index_.size() > 0) {
       const bool has_left = position > 0;
       const bool has_right = position < index_.size();
-      const OrderIndex::Slot left = has_left ? index_.At(position - 1) : OrderIndex::Slot{};
-      const OrderIndex::Slot right = has_right ? index_.At(position) : OrderIndex::Slot{};
+      OrderIndex::Slot left = around.before;
+      if (has_left && left.entry == nullptr) left = index_.At(position - 1);
+      const OrderIndex::Slot right = around.at;
       if (has_left && (!has_right || left.depth > right.depth)) {
         link = &left.entry->ptr;
         depth = left.depth + 1;
@@ -150,9 +159,9 @@ Tree::Removal Tree::RemoveByWalk(const std::string& key) {
 Tree::Removal Tree::Remove(const std::string& key) {
   Prepare();
   if (!indexed_) return RemoveByWalk(key);
-  const std::size_t position = PositionOf(key);
+  OrderIndex::Slot found;
+  const std::size_t position = PositionOf(key, found);
   if (position == OrderIndex::kNone) return Removal::kNotFound;
-  const OrderIndex::Slot found = index_.At(position);
   node& entry = *found.entry;
   const bool leaf = !entry.tl && !entry.ptr;
   Link gone;
@@ -169,6 +178,7 @@ Tree::Removal Tree::Remove(const std::string& key) {
     successor = std::move(gone->ptr);
     entry.Word = std::move(gone->Word);
     entry.Meaning = std::move(gone->Meaning);
+    index_.Rekey(position);
   } else {
     Link& link = LinkTo(position, found);
     if (entry.ptr) {

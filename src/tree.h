@@ -81,8 +81,9 @@ class Tree {
   void DropIndex() noexcept;
   // Counts a walk of `steps` entries towards building the index.
   void Charge(std::size_t steps);
-  // The position of the copy of `key` nearest the root, or kNone.
-  std::size_t PositionOf(const std::string& key) const;
+  // The position of the copy of `key` nearest the root, with its slot in
+  // `slot`, or kNone.
+  std::size_t PositionOf(const std::string& key, OrderIndex::Slot& slot) const;
   // The link that leads to the entry at `position`.
   Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot);
   Removal RemoveByWalk(const std::string& key);
