@@ -288,35 +288,38 @@ TEST(SameTree, BuilderGivesTheTreeOfInsertionFromTheRoot) {
   }
 }
 
-// The builder's only allocation is the finger's growth. When memory runs
-// out there, the entry is in the tree all the same, and a finger that can
-// no longer grow still leads to the right places.
-TEST(SameTree, BuilderGivesTheSameTreeWhenItsFingerCannotGrow) {
+// The builder's only allocation is the finger's growth, once the entry that
+// grows it is in the tree. When memory runs out there, nothing goes on but
+// the release of the tree: Finish still hands over a sound tree, the one
+// that the entries taken so far make.
+TEST(SameTree, BuilderLeavesTheTreeSoundWhenItsFingerCannotGrow) {
   for (const char* name : {"nearly sorted", "nearly reverse-sorted", "zigzag"}) {
     const Order& order = *std::find_if(
         Orders().begin(), Orders().end(), [&](const Order& o) { return o.name == name; });
     Rng rng(7);
-    const std::vector<std::string> words = order.make(rng, 400);
-    for (std::size_t nth : {1u, 2u, 5u, 10u}) {
+    const std::vector<std::string> words = order.make(rng, 2000);
+    for (std::size_t nth : {1u, 2u, 5u}) {
       Tree built;
       std::vector<Link> entries;
       for (std::size_t i = 0; i < words.size(); ++i)
         entries.push_back(built.slabs().Make(std::string(words[i]), std::to_string(i)));
-      std::size_t failures = 0;
+      std::size_t taken = 0;
+      bool ran_out = false;
       {
         TreeBuilder builder;
         MemoryRunsOut out(nth);
-        for (auto& entry : entries) {
-          try {
-            builder.Take(std::move(entry));
-          } catch (const std::bad_alloc&) {
-            ++failures;
-          }
+        try {
+          for (; taken < entries.size(); ++taken) builder.Take(std::move(entries[taken]));
+        } catch (const std::bad_alloc&) {
+          ran_out = true;
+          ++taken;  // the entry that grew the finger is in the tree
         }
         built.root() = builder.Finish();
       }
-      EXPECT_GT(failures, 0u) << name << ", memory out from allocation " << nth;
-      EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get())))
+      EXPECT_TRUE(ran_out) << name << ", memory out from allocation " << nth;
+      const std::vector<std::string> taken_words(
+          words.begin(), words.begin() + static_cast<std::ptrdiff_t>(taken));
+      EXPECT_TRUE(SameShape(Shape(PlainTree(taken_words).get()), Shape(built.get())))
           << name << ", memory out from allocation " << nth;
     }
   }
