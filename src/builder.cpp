@@ -155,7 +155,7 @@ std::size_t HangBatch(const Finger& finger, std::array<Link, kBatch>& waiting, s
 
 void Finger::Start() { steps_.assign(1, {root_->get(), nullptr}); }
 
-RangeWalk Finger::At(std::size_t index) const {
+inline RangeWalk Finger::At(std::size_t index) const {
   if (index == 0) return {root_, nullptr, nullptr};
   const Step& step = steps_[index];
   node& parent = *steps_[index - 1].entry;
@@ -163,7 +163,7 @@ RangeWalk Finger::At(std::size_t index) const {
                                         : RangeWalk{&parent.tl, step.inherited, &parent.Word};
 }
 
-void Finger::Extend(const RangeWalk& below) {
+inline void Finger::Extend(const RangeWalk& below) {
   const bool greater = below.link == &steps_.back().entry->ptr;
   steps_.push_back({below.link->get(), greater ? below.hi : below.lo});
 }
@@ -220,8 +220,6 @@ void Finger::MoveTo(std::size_t from, const node* last, std::size_t& looks) {
     Extend(at);
   }
 }
-
-bool TreeBuilder::WalksCostly() const { return OrderIndex::WorthBuilding(costly_steps_, taken_); }
 
 void TreeBuilder::Take(Link entry) {
   ++taken_;

@@ -89,8 +89,11 @@ class TreeBuilder {
   std::size_t visits() const { return looks_; }
   // Whether the walks in batches have grown long enough, as in a tree of
   // two long branches typed in turn, that the entries still to come are
-  // better hung through the tree's order index (see tree.h).
-  bool WalksCostly() const;
+  // better hung through the tree's order index (see tree.h): past 16 steps
+  // an entry beyond the walks' allowance. A step of the batched walks costs
+  // far less than hanging an entry through the index, so a word list in
+  // its file order, whose walks are a little long, stays with the builder.
+  bool WalksCostly() const { return costly_steps_ > 16 * taken_; }
 
  private:
   // Hangs `entry` at once when its place is the root of an empty tree or an
