@@ -22,8 +22,8 @@ struct OrderIndex::Block {
 };
 
 struct OrderIndex::Leaf : Block {
-  node* entries[kMaxSlots];
-  Depth depths[kMaxSlots];
+  node* entries[kMaxLeafSlots];
+  Depth depths[kMaxLeafSlots];
 };
 
 struct OrderIndex::Inner : Block {
@@ -63,10 +63,12 @@ std::uint64_t Prefix(const std::string& word) {
 }  // namespace
 
 OrderIndex::OrderIndex(std::size_t slots_per_block)
-    : slots_per_block_(std::clamp<std::size_t>(slots_per_block, 3, kMaxSlots)) {}
+    : slots_per_block_(std::clamp<std::size_t>(slots_per_block, 3, kMaxSlots)),
+      slots_per_leaf_(std::min(slots_per_block_, kMaxLeafSlots)) {}
 
 OrderIndex::OrderIndex(OrderIndex&& other) noexcept
     : slots_per_block_(other.slots_per_block_),
+      slots_per_leaf_(other.slots_per_leaf_),
       root_(std::exchange(other.root_, nullptr)),
       height_(std::exchange(other.height_, 0)),
       size_(std::exchange(other.size_, 0)),
@@ -77,6 +79,7 @@ OrderIndex& OrderIndex::operator=(OrderIndex&& other) noexcept {
   if (this != &other) {
     Clear();
     slots_per_block_ = other.slots_per_block_;
+    slots_per_leaf_ = other.slots_per_leaf_;
     root_ = std::exchange(other.root_, nullptr);
     height_ = std::exchange(other.height_, 0);
     size_ = std::exchange(other.size_, 0);
@@ -225,7 +228,7 @@ class OrderIndex::Loader {
 
 void OrderIndex::Load(const node* root) {
   Clear();
-  Loader loader(*this, slots_per_block_);
+  Loader loader(*this, slots_per_leaf_);
   WalkSymmetric<&node::tl, &node::ptr>(root, 0, [&](const node& entry, int level) {
     Visit();
     // The index hands out the entries it holds for changing their links.
@@ -250,7 +253,7 @@ void OrderIndex::ForEach(const Block* block, int level, Depth above, Each& each)
 void OrderIndex::Compact() {
   OrderIndex fresh(slots_per_block_);
   {
-    Loader loader(fresh, std::max<std::size_t>(1, slots_per_block_ * 3 / 4));
+    Loader loader(fresh, std::max<std::size_t>(1, slots_per_leaf_ * 3 / 4));
     auto append = [&](node* entry, Depth depth) {
       Visit();
       loader.Append(entry, depth);
@@ -323,6 +326,10 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   Visit();
   const auto* leaf = static_cast<const Leaf*>(block);
   above += leaf->offset;
+  // The search of the leaf looks at a few of its entries, each a trip to
+  // memory that waits for the one before; asking for all of them at once
+  // lets those trips overlap.
+  for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
   std::uint32_t lo = 0;
   std::uint32_t hi = leaf->count - 1;
   while (lo < hi) {
@@ -533,7 +540,7 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
                                         Depth depth, Block**& spare) {
   Visit();
   depth -= block->offset;
-  const std::size_t full = slots_per_block_;
+  const std::size_t full = level == 0 ? slots_per_leaf_ : slots_per_block_;
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
     const auto put = [](Leaf* into, std::size_t at, node* new_entry, Depth new_depth) {
@@ -582,8 +589,18 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
   std::size_t begin = 0;
   while (i + 1 < inner->count && position >= begin + inner->sizes[i]) begin += inner->sizes[i++];
   Block* extra = InsertIn(inner->children[i], level - 1, position - begin, entry, depth, spare);
+  if (extra == nullptr) {
+    // The child took the entry without a split: its summary changes by the
+    // one entry, with no need to look through the child again.
+    if (position - begin == inner->sizes[i]) {
+      inner->last[i] = entry;
+      inner->prefix[i] = Prefix(entry->Word);
+    }
+    ++inner->sizes[i];
+    inner->least[i] = std::min(inner->least[i], depth);
+    return nullptr;
+  }
   Keep(inner, i, inner->children[i], level - 1, false);
-  if (extra == nullptr) return nullptr;
   const auto put = [&](Inner* into, std::uint32_t at, Block* child) {
     OpenChild(into, at);
     Keep(into, at, child, level - 1, true);
@@ -626,7 +643,7 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
     const Block* block = root_;
     std::size_t at = position;
     for (int level = height_ - 1; level >= 0; --level) {
-      full[level] = block->count == slots_per_block_;
+      full[level] = block->count == (level == 0 ? slots_per_leaf_ : slots_per_block_);
       if (level == 0) break;
       const auto* inner = static_cast<const Inner*>(block);
       std::uint32_t i = 0;
@@ -677,31 +694,45 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   ++size_;
 }
 
-bool OrderIndex::EraseIn(Block* block, int level, std::size_t position) noexcept {
+// Takes out the slot at `position` of `block`. Tells whether the block is
+// left empty, and of the slot taken out its depth in the frame of the
+// block's parent and whether it was the block's last: what the parent needs
+// to mend its summary of the block without looking through it again.
+OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t position) noexcept {
   Visit();
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
+    const Erased erased{
+        leaf->count == 1, leaf->offset + leaf->depths[position], position + 1 == leaf->count};
     std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
     std::copy(leaf->depths + position + 1, leaf->depths + leaf->count, leaf->depths + position);
-    return --leaf->count == 0;
+    --leaf->count;
+    return erased;
   }
   auto* inner = static_cast<Inner*>(block);
   std::uint32_t i = 0;
   while (position >= inner->sizes[i]) position -= inner->sizes[i++];
-  if (EraseIn(inner->children[i], level - 1, position)) {
+  const Erased below = EraseIn(inner->children[i], level - 1, position);
+  const Erased erased{false, inner->offset + below.depth, below.last && i + 1 == inner->count};
+  if (below.empty) {
     Free(inner->children[i], level - 1);
     if (level == 1) --leaves_;
     MoveChildren(inner, i + 1, inner->count - i - 1, inner, i);
-    return --inner->count == 0;
+    --inner->count;
+    return {inner->count == 0, erased.depth, erased.last};
   }
-  Keep(inner, i, inner->children[i], level - 1, false);
-  return false;
+  if (below.depth <= inner->least[i] || below.last) {
+    Keep(inner, i, inner->children[i], level - 1, false);
+  } else {
+    --inner->sizes[i];  // the least depth and the last entry stay
+  }
+  return erased;
 }
 
 void OrderIndex::Erase(std::size_t position) noexcept {
   assert(position < size_);
   --size_;
-  if (EraseIn(root_, height_ - 1, position)) {
+  if (EraseIn(root_, height_ - 1, position).empty) {
     Clear();
     return;
   }
@@ -746,7 +777,9 @@ std::string OrderIndex::FaultAgainst(const node* root) const {
   while (!pending.empty()) {
     auto [block, level] = pending.back();
     pending.pop_back();
-    if (block->count == 0 || block->count > slots_per_block_) return "a block's count is wrong";
+    if (block->count == 0 || block->count > (level == 0 ? slots_per_leaf_ : slots_per_block_)) {
+      return "a block's count is wrong";
+    }
     if (level == 0) {
       ++leaves;
       continue;

@@ -25,9 +25,13 @@ class OrderIndex {
   using Depth = std::int32_t;
   // What a search of the sequence returns when no position qualifies.
   static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-  // The most slots a block has; a test may ask for fewer, to have many
-  // levels of blocks with few entries.
+  // The most slots an inner block has, and a leaf; a test may ask for
+  // fewer, to have many levels of blocks with few entries. Leaves are
+  // narrower: a search looks at the entries of one leaf, a trip to memory
+  // each, where in inner blocks the first bytes of the words it compares
+  // with are kept at hand.
   static constexpr std::size_t kMaxSlots = 64;
+  static constexpr std::size_t kMaxLeafSlots = 32;
 
   struct Slot {
     node* entry = nullptr;
@@ -77,8 +81,8 @@ class OrderIndex {
 
   std::size_t size() const { return size_; }
   // The slots that the blocks at the bottom level hold, used or not.
-  std::size_t slots() const { return leaves_ * slots_per_block_; }
-  std::size_t slots_per_block() const { return slots_per_block_; }
+  std::size_t slots() const { return leaves_ * slots_per_leaf_; }
+  std::size_t slots_per_leaf() const { return slots_per_leaf_; }
 
   // The entry at `position` and its depth; only below size().
   Slot At(std::size_t position) const;
@@ -146,13 +150,19 @@ class OrderIndex {
                          Slot* found) const;
   Block* InsertIn(Block* block, int level, std::size_t position, node* entry, Depth depth,
                   Block**& spare);
-  bool EraseIn(Block* block, int level, std::size_t position) noexcept;
+  struct Erased {
+    bool empty;
+    Depth depth;
+    bool last;
+  };
+  Erased EraseIn(Block* block, int level, std::size_t position) noexcept;
   void AddIn(Block* block, int level, std::size_t from, std::size_t to, Depth delta) noexcept;
   void Free(Block* block, int level) noexcept;
   template <class Each>
   void ForEach(const Block* block, int level, Depth above, Each& each) const;
 
   std::size_t slots_per_block_;
+  std::size_t slots_per_leaf_;
   Block* root_ = nullptr;   // null while empty
   int height_ = 0;          // levels of blocks: 1 when the root is a leaf
   std::size_t size_ = 0;    // entries in the sequence

@@ -39,27 +39,30 @@ void Tree::Prepare() {
   }
 }
 
-std::size_t Tree::PositionOf(const std::string& key, OrderIndex::Slot& slot) const {
-  const OrderIndex::Around around = index_.LowerBoundAround(key);
-  const std::size_t first = around.position;
-  if (first == index_.size() || around.at.entry->Word != key) return OrderIndex::kNone;
+std::size_t Tree::PositionOf(const std::string& key, OrderIndex::Around& found) const {
+  found = index_.LowerBoundAround(key);
+  const std::size_t first = found.position;
+  if (first == index_.size() || found.at.entry->Word != key) return OrderIndex::kNone;
   // The copies are a run of the sequence, their subtree's root the
   // shallowest; it is the first that the search from the root meets.
-  OrderIndex::Slot after = around.after;
-  if (after.entry == nullptr && first + 1 < index_.size()) after = index_.At(first + 1);
-  if (after.entry == nullptr || after.entry->Word != key) {
-    slot = around.at;
-    return first;
-  }
+  if (found.after.entry == nullptr && first + 1 < index_.size()) found.after = index_.At(first + 1);
+  if (found.after.entry == nullptr || found.after.entry->Word != key) return first;
   const std::size_t end = index_.UpperBound(key);
-  return index_.NextNoDeeper(first, index_.LeastDepth(first, end), &slot);
+  found.position = index_.NextNoDeeper(first, index_.LeastDepth(first, end), &found.at);
+  found.before = found.after = OrderIndex::Slot{};  // not known there
+  return found.position;
 }
 
 // The parent is the deeper of the nearest entries shallower than the entry
 // on either side: the entry is on the greater side of one to its left, the
 // lesser side of one to its right.
-Link& Tree::LinkTo(std::size_t position, const OrderIndex::Slot& slot) {
+Link& Tree::LinkTo(std::size_t position, const OrderIndex::Slot& slot,
+                   const OrderIndex::Slot& before, const OrderIndex::Slot& after) {
   if (slot.depth == 0) return root_;
+  // A neighbour one level up is the nearest shallower entry on its side,
+  // and so the parent: mostly the case, which spares the searches.
+  if (before.entry != nullptr && before.depth == slot.depth - 1) return before.entry->ptr;
+  if (after.entry != nullptr && after.depth == slot.depth - 1) return after.entry->tl;
   OrderIndex::Slot parent;
   if (index_.PreviousNoDeeper(position, slot.depth - 1, &parent) != OrderIndex::kNone &&
       parent.depth == slot.depth - 1) {
@@ -74,8 +77,8 @@ Link& Tree::LinkTo(std::size_t position, const OrderIndex::Slot& slot) {
 node* Tree::Find(const std::string& key) {
   Prepare();
   if (indexed_) {
-    OrderIndex::Slot found;
-    return PositionOf(key, found) == OrderIndex::kNone ? nullptr : found.entry;
+    OrderIndex::Around found;
+    return PositionOf(key, found) == OrderIndex::kNone ? nullptr : found.at.entry;
   }
   Link* link = &root_;
   std::size_t steps = 0;
@@ -159,17 +162,19 @@ Tree::Removal Tree::RemoveByWalk(const std::string& key) {
 Tree::Removal Tree::Remove(const std::string& key) {
   Prepare();
   if (!indexed_) return RemoveByWalk(key);
-  OrderIndex::Slot found;
-  const std::size_t position = PositionOf(key, found);
+  OrderIndex::Around around;
+  const std::size_t position = PositionOf(key, around);
   if (position == OrderIndex::kNone) return Removal::kNotFound;
+  const OrderIndex::Slot found = around.at;
   node& entry = *found.entry;
   const bool leaf = !entry.tl && !entry.ptr;
   Link gone;
   if (entry.tl && entry.ptr) {
     // The successor is next in the sequence; the entry that stays keeps its
     // slot, and the successor's goes.
-    const OrderIndex::Slot next = index_.At(position + 1);
-    Link& successor = LinkTo(position + 1, next);
+    const OrderIndex::Slot next =
+        around.after.entry != nullptr ? around.after : index_.At(position + 1);
+    Link& successor = LinkTo(position + 1, next, found, OrderIndex::Slot{});
     if (next.entry->ptr) {
       index_.AddToDepths(position + 2, index_.NextNoDeeper(position + 2, next.depth), -1);
     }
@@ -180,7 +185,7 @@ Tree::Removal Tree::Remove(const std::string& key) {
     entry.Meaning = std::move(gone->Meaning);
     index_.Rekey(position);
   } else {
-    Link& link = LinkTo(position, found);
+    Link& link = LinkTo(position, found, around.before, around.after);
     if (entry.ptr) {
       index_.AddToDepths(position + 1, index_.NextNoDeeper(position + 1, found.depth), -1);
     } else if (entry.tl) {
@@ -194,7 +199,7 @@ Tree::Removal Tree::Remove(const std::string& key) {
   slabs_.Free(std::move(gone));
   // Once fewer than half the slots are in use, and packing them would free
   // a block, the index is packed, so its memory follows the tree's size.
-  const std::size_t block = index_.slots_per_block();
+  const std::size_t block = index_.slots_per_leaf();
   if (2 * index_.size() + 2 * block < index_.slots()) {
     try {
       index_.Compact();

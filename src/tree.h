@@ -81,11 +81,13 @@ class Tree {
   void DropIndex() noexcept;
   // Counts a walk of `steps` entries towards building the index.
   void Charge(std::size_t steps);
-  // The position of the copy of `key` nearest the root, with its slot in
-  // `slot`, or kNone.
-  std::size_t PositionOf(const std::string& key, OrderIndex::Slot& slot) const;
-  // The link that leads to the entry at `position`.
-  Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot);
+  // The position of the copy of `key` nearest the root, or kNone; `found`
+  // gets its slot and those of its neighbours that are known.
+  std::size_t PositionOf(const std::string& key, OrderIndex::Around& found) const;
+  // The link that leads to the entry at `position`, whose slot and known
+  // neighbours' slots are given.
+  Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot, const OrderIndex::Slot& before,
+               const OrderIndex::Slot& after);
   Removal RemoveByWalk(const std::string& key);
   void Count(std::size_t visits) {
 #ifdef DICTIONARY_COUNT_VISITS
