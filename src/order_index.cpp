@@ -265,6 +265,17 @@ void OrderIndex::Compact() {
   *this = std::move(fresh);
 }
 
+OrderIndex::Slot OrderIndex::Last() const {
+  const Block* block = root_;
+  Depth depth = 0;
+  for (int level = height_ - 1; level > 0; --level) {
+    depth += block->offset;
+    block = static_cast<const Inner*>(block)->children[block->count - 1];
+  }
+  const auto* leaf = static_cast<const Leaf*>(block);
+  return {leaf->entries[leaf->count - 1], depth + leaf->offset + leaf->depths[leaf->count - 1]};
+}
+
 OrderIndex::Slot OrderIndex::At(std::size_t position) const {
   assert(position < size_);
   const Block* block = root_;
@@ -299,7 +310,10 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   // Past the last entry, where the next word of a sorted run goes: no search.
   const node* last = height_ == 1 ? static_cast<const Leaf*>(root_)->entries[root_->count - 1]
                                   : static_cast<const Inner*>(root_)->last[root_->count - 1];
-  if (passes(last)) return around;
+  if (passes(last)) {
+    around.before = Last();
+    return around;
+  }
   // From here on the key does not pass the last entry of `block`.
   const std::uint64_t key_prefix = Prefix(key);
   std::size_t position = 0;
@@ -536,8 +550,19 @@ void MoveLeafSlots(OrderIndex::Depth* from_depths, node** from_entries, std::siz
 // that nothing here can fail half-way. A split at the block's end gives the
 // new block the one new slot, and one at its start leaves the old block
 // only the new slot: so that entries added in order fill their blocks.
-OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t position, node* entry,
-                                        Depth depth, Block**& spare) {
+std::uint32_t OrderIndex::ChildFor(const Inner* inner, std::size_t& position, bool at_end) {
+  std::uint32_t i = 0;
+  if (at_end) {
+    i = inner->count - 1;
+    position = inner->sizes[i];
+  } else {
+    while (i + 1 < inner->count && position >= inner->sizes[i]) position -= inner->sizes[i++];
+  }
+  return i;
+}
+
+OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t position, bool at_end,
+                                        node* entry, Depth depth, Block**& spare) {
   Visit();
   depth -= block->offset;
   const std::size_t full = level == 0 ? slots_per_leaf_ : slots_per_block_;
@@ -585,14 +610,12 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
   }
 
   auto* inner = static_cast<Inner*>(block);
-  std::uint32_t i = 0;
-  std::size_t begin = 0;
-  while (i + 1 < inner->count && position >= begin + inner->sizes[i]) begin += inner->sizes[i++];
-  Block* extra = InsertIn(inner->children[i], level - 1, position - begin, entry, depth, spare);
+  const std::uint32_t i = ChildFor(inner, position, at_end);
+  Block* extra = InsertIn(inner->children[i], level - 1, position, at_end, entry, depth, spare);
   if (extra == nullptr) {
     // The child took the entry without a split: its summary changes by the
     // one entry, with no need to look through the child again.
-    if (position - begin == inner->sizes[i]) {
+    if (position == inner->sizes[i]) {
       inner->last[i] = entry;
       inner->prefix[i] = Prefix(entry->Word);
     }
@@ -635,6 +658,7 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
     height_ = 1;
     leaves_ = 1;
   }
+  const bool at_end = position == size_;
   // The blocks the insertion splits are the full ones at the bottom of its
   // path, and a new root when every block on it is full. They are made
   // first, so that running out of memory leaves the index as it was.
@@ -646,8 +670,7 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
       full[level] = block->count == (level == 0 ? slots_per_leaf_ : slots_per_block_);
       if (level == 0) break;
       const auto* inner = static_cast<const Inner*>(block);
-      std::uint32_t i = 0;
-      while (i + 1 < inner->count && at >= inner->sizes[i]) at -= inner->sizes[i++];
+      const std::uint32_t i = ChildFor(inner, at, at_end);
       block = inner->children[i];
     }
   }
@@ -680,7 +703,7 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   }
 
   Block** spare = spares;
-  Block* extra = InsertIn(root_, height_ - 1, position, entry, depth, spare);
+  Block* extra = InsertIn(root_, height_ - 1, position, at_end, entry, depth, spare);
   if (extra != nullptr) {
     auto* top = static_cast<Inner*>(*spare++);
     Keep(top, 0, root_, height_ - 1, true);

@@ -148,8 +148,13 @@ class OrderIndex {
                      Slot* found) const;
   std::size_t PreviousIn(const Block* block, int level, std::size_t to, Depth limit, Depth above,
                          Slot* found) const;
-  Block* InsertIn(Block* block, int level, std::size_t position, node* entry, Depth depth,
-                  Block**& spare);
+  // The child of `inner` that an insertion at `position` goes into, with
+  // `position` made the child's own; `at_end` when it is past every entry.
+  static std::uint32_t ChildFor(const Inner* inner, std::size_t& position, bool at_end);
+  Block* InsertIn(Block* block, int level, std::size_t position, bool at_end, node* entry,
+                  Depth depth, Block**& spare);
+  // The last slot; only while the index is not empty.
+  Slot Last() const;
   struct Erased {
     bool empty;
     Depth depth;
