@@ -172,8 +172,8 @@ TEST(WordsStartingWith, ThroughTheOrderIndexAsThroughTheTree) {
     index.Load(tree.get());
     for (const std::string prefix : {"", "a", "b", "ab", "cc", "abc", "abca", "d"}) {
       for (const std::size_t cap : {2u, 1000u}) {
-        const console::Completions walked = WordsStartingWith(tree.get(), prefix, cap);
-        const console::Completions indexed = WordsStartingWith(index, prefix, cap);
+        const Completions walked = WordsStartingWith(tree.get(), prefix, cap);
+        const Completions indexed = WordsStartingWith(index, prefix, cap);
         ASSERT_EQ(indexed.words, walked.words) << '"' << prefix << '"';
         ASSERT_EQ(indexed.count, walked.count) << '"' << prefix << '"';
         ASSERT_EQ(indexed.common, walked.common) << '"' << prefix << '"';
