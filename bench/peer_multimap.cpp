@@ -1,9 +1,13 @@
-// The benchmark's headline peer: the program's dialogue for choices 1 (build)
-// and 5 (in-order listing), with the dictionary kept in a std::multimap and
-// every byte read and written through the program's own console layer, so
-// that only the data structure differs from the program. Any other choice
-// selects nothing. For sessions of those two choices its output is
-// byte-identical to the program's.
+// The benchmark's headline peer: the program's dialogue for choices 1 (build),
+// 2 (add), 3 (update), 4 (delete) and 5 (in-order listing), with the
+// dictionary kept in a std::multimap and every byte read and written through
+// the program's own console layer, so that only the data structure differs
+// from the program. Any other choice selects nothing. For sessions of those
+// choices its output is the program's, but for two things a multimap cannot
+// know: its deletion confirms every removal as the program confirms one of
+// an entry with a side below it (the benchmark takes the two forms as one),
+// and of a word stored more than once it updates and removes the copy listed
+// first, where the program takes the copy nearest the root of its tree.
 #include <map>
 #include <string>
 #include <utility>
@@ -41,6 +45,46 @@ void Build(Words& words) {
   } while (answer == 'y' || answer == 'Y');
 }
 
+void Add(Words& words) {
+  std::string word;
+  std::string meaning;
+  console::Write("ENTER YOUR WORD: \n");
+  if (!console::ReadToken(word)) return;
+  console::Write("ENTER THE MEANING OF THE WORD:\n");
+  if (!console::ReadToken(meaning)) return;
+  words.emplace_hint(words.lower_bound(word), std::move(word), std::move(meaning));
+  console::Write("WORD HAS BEEN ADDED IN THE DICTIONARY \n");
+}
+
+void Update(Words& words) {
+  std::string word;
+  console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
+  if (!console::ReadToken(word)) return;
+  const auto found = words.lower_bound(word);
+  if (found == words.end() || found->first != word) {
+    console::Write("WORD COULD NOT BE FOUND \n");
+    return;
+  }
+  console::Write("ENTER THE MEANING OF THE WORD: \n");
+  std::string meaning;
+  if (!console::ReadToken(meaning)) return;
+  found->second = std::move(meaning);
+  console::Write("UPDATE THE MEANING OF THE WORD: \n");
+}
+
+void Delete(Words& words) {
+  std::string word;
+  console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
+  if (!console::ReadToken(word)) return;
+  const auto found = words.lower_bound(word);
+  if (found == words.end() || found->first != word) {
+    console::Write("WORD COULD NOT BE FOUND \n");
+    return;
+  }
+  words.erase(found);
+  console::Write("NODE HAS BEEN DELETED \n");
+}
+
 void ListInOrder(const Words& words) {
   for (const auto& [word, meaning] : words) {
     console::WriteTyped(word);
@@ -61,6 +105,9 @@ int main() {
     const int i = console::ReadChoice().value_or(0);
     if (console::RunEnded()) break;
     if (i == 1) Build(words);
+    if (i == 2) Add(words);
+    if (i == 3) Update(words);
+    if (i == 4) Delete(words);
     if (i == 5) ListInOrder(words);
     if (console::RunEnded()) break;
     console::Write(kContinuePrompt);

@@ -29,131 +29,54 @@
 // the finger is moved to the batch's last entry.
 #include "builder.h"
 
-#include <array>
-#include <cstdint>
-#include <deque>
-#include <string>
 #include <utility>
 
-struct TreeBuilder::State {
-  // A walk from the root on its way down: the link it has reached, and the
-  // range of keys whose walk from the root reaches that link.
-  struct Walk {
-    Link* link;
-    const std::string* lo;  // keys here are greater than *lo; null: no lower bound
-    const std::string* hi;  // keys here are at most *hi; null: no upper bound
-  };
-  // One step of the finger: an entry on the path, and the bound of its range
-  // that it takes over from its parent's range; the other bound is the
-  // parent's word. Two words, since a chain's finger has a step per entry.
-  struct Step {
-    node* entry;
-    const std::string* inherited;  // unused at the root, whose range is unbounded
-  };
-
-  // The batch's size. A walk down a large tree waits on memory at every
-  // level; this many walks at once keep the memory system busy while their
-  // entries stay in the fastest cache. Measured: 32 builds a tree of a
-  // million random words about a tenth faster than 16, and 64 no faster.
-  static constexpr std::size_t kBatch = TreeBuilder::kBatch;
-
-  Link root;
-  std::deque<Step> finger;  // a path from the root; empty while the tree is empty
-  std::array<Link, kBatch> waiting;
-  std::size_t waiting_count = 0;
-  std::size_t visits = 0;  // see TreeBuilder::visits
-
-  void Take(Link entry);
-  Link Finish();
-
-  // Counts one look at an entry, where the builder is compiled to count.
-  void Visit() {
-#ifdef DICTIONARY_COUNT_VISITS
-    ++visits;
-#endif
-  }
-
-  // Whether the walk from the root for `key` reaches the link `at`.
-  bool Holds(const Walk& at, const std::string& key);
-  // Takes `walk` one entry further towards `key`; its link must be filled.
-  void StepDown(Walk& walk, const std::string& key);
-  // Whether the walk from the root for `key` ends at an empty link of the
-  // entry at `at`; if so, `below` is that link with its range. For the entry
-  // hung last, true for the next key of a sorted run.
-  bool HangsJustBelow(const Walk& at, const std::string& key, Walk& below);
-
-  // The finger's step at `index`, as the walk that has reached its entry.
-  Walk At(std::size_t index);
-  // Adds the entry at `below`, a link of the finger's last entry, to the
-  // finger.
-  void Extend(const Walk& below);
-  // Hangs `entry` at once when its place is the root of an empty tree or an
-  // empty link of the entry at the finger's end, and says so; otherwise
-  // leaves it where it is.
-  bool HangAtFinger(Link& entry);
-  // Hangs the waiting entries, in the order they were taken. Returns the
-  // index of the finger's step below which the last one's walk started.
-  std::size_t HangBatch();
-  // The index of the deepest step of the finger whose range holds `key`;
-  // only while the finger is not empty.
-  std::size_t DeepestHolding(const std::string& key);
-  // Makes the finger the path to `last`, which hangs in the subtree of the
-  // step at `from`.
-  void MoveFinger(std::size_t from, const node* last);
-};
-
-TreeBuilder::TreeBuilder() : state_(std::make_unique<State>()) {}
-TreeBuilder::~TreeBuilder() = default;
-
-void TreeBuilder::Take(Link entry) { state_->Take(std::move(entry)); }
-Link TreeBuilder::Finish() { return state_->Finish(); }
-std::size_t TreeBuilder::visits() const { return state_->visits; }
-
-// The steps below run at every level of every walk, so they are marked
-// inline: left as calls, the build of a million random words takes a
-// fourteenth longer.
-inline bool TreeBuilder::State::Holds(const Walk& at, const std::string& key) {
-  Visit();
-  return (at.lo == nullptr || KeyLess(*at.lo, key)) && (at.hi == nullptr || !KeyLess(*at.hi, key));
-}
+#include "order_index.h"
 
 namespace {
 
-// `if_true` when `condition` holds, else `if_false`, picked with bit masks:
-// no branch to mispredict, and no trip through memory, as picking from a
-// two-element array takes.
-inline const std::string* Pick(bool condition, const std::string* if_true,
-                               const std::string* if_false) {
-  const std::uintptr_t mask = 0 - static_cast<std::uintptr_t>(condition);  // all ones or none
-  return reinterpret_cast<const std::string*>((reinterpret_cast<std::uintptr_t>(if_true) & mask) |
-                                              (reinterpret_cast<std::uintptr_t>(if_false) & ~mask));
+// The steps of a range walk. They run at every level of every walk, so they
+// are inline: left as calls, the build of a million random words takes a
+// fourteenth longer.
+
+// Counts one look at an entry, where the builder is compiled to count.
+inline void Look(std::size_t& looks) {
+#ifdef DICTIONARY_COUNT_VISITS
+  ++looks;
+#else
+  (void)looks;
+#endif
 }
 
-}  // namespace
+// Whether the walk from the root for `key` reaches the link `at`.
+inline bool Holds(const RangeWalk& at, const std::string& key, std::size_t& looks) {
+  Look(looks);
+  return (at.lo == nullptr || KeyLess(*at.lo, key)) && (at.hi == nullptr || !KeyLess(*at.hi, key));
+}
 
-// The side is picked by index and the bounds by masks rather than by
-// branches: in a tree of words typed in no particular order the side is a
-// coin toss, and conditional choices compiled to branches that mispredicted
-// as often. Measured on a million random words, the build took 0.53 s with
-// branches, 0.52 s with the bounds picked from an array (stored, then read
-// back by index) and 0.48 s with them picked by masks.
-inline void TreeBuilder::State::StepDown(Walk& walk, const std::string& key) {
-  Visit();
+// Takes `walk` one entry further towards `key`; its link must be filled.
+// The side and its bounds are picked without a branch (see Pick).
+inline void StepDown(RangeWalk& walk, const std::string& key, std::size_t& looks) {
+  Look(looks);
   node& entry = **walk.link;
   const bool greater = KeyLess(entry.Word, key);
+  const std::string* const word = &entry.Word;
   // The greater side: the entry's word is the new lower bound; else the new upper one.
-  walk.lo = Pick(greater, &entry.Word, walk.lo);
-  walk.hi = Pick(greater, walk.hi, &entry.Word);
-  Link* const sides[2] = {&entry.tl, &entry.ptr};
-  walk.link = sides[greater];
+  walk.lo = Pick(greater, word, walk.lo);
+  walk.hi = Pick(greater, walk.hi, word);
+  walk.link = Pick(greater, &entry.ptr, &entry.tl);
 }
 
-inline bool TreeBuilder::State::HangsJustBelow(const Walk& at, const std::string& key,
-                                               Walk& below) {
-  Visit();
+// Whether the walk from the root for `key` ends at an empty link of the
+// entry at `at`; if so, `below` is that link with its range. For the entry
+// hung last, true for the next key of a sorted run.
+inline bool HangsJustBelow(const RangeWalk& at, const std::string& key, RangeWalk& below,
+                           std::size_t& looks) {
+  Look(looks);
   node& entry = **at.link;
   const bool greater = KeyLess(entry.Word, key);
-  below = greater ? Walk{&entry.ptr, &entry.Word, at.hi} : Walk{&entry.tl, at.lo, &entry.Word};
+  below = greater ? RangeWalk{&entry.ptr, &entry.Word, at.hi}
+                  : RangeWalk{&entry.tl, at.lo, &entry.Word};
   // The entry's word lies in its range (lo, hi], so the key, on one side of
   // that word, is in the range when it passes the bound on the other side.
   const bool inside = greater ? at.hi == nullptr || !KeyLess(*at.hi, key)
@@ -161,107 +84,27 @@ inline bool TreeBuilder::State::HangsJustBelow(const Walk& at, const std::string
   return inside && !*below.link;
 }
 
-inline TreeBuilder::State::Walk TreeBuilder::State::At(std::size_t index) {
-  if (index == 0) return {&root, nullptr, nullptr};
-  const Step& step = finger[index];
-  node& parent = *finger[index - 1].entry;
-  return parent.ptr.get() == step.entry ? Walk{&parent.ptr, &parent.Word, step.inherited}
-                                        : Walk{&parent.tl, step.inherited, &parent.Word};
-}
+// The batch's size. A walk down a large tree waits on memory at every
+// level; this many walks at once keep the memory system busy while their
+// entries stay in the fastest cache: 32 builds a tree of a million random
+// words about a tenth faster than 16, and 64 no faster.
+constexpr std::size_t kBatch = TreeBuilder::kBatch;
 
-inline void TreeBuilder::State::Extend(const Walk& below) {
-  const bool greater = below.link == &finger.back().entry->ptr;
-  finger.push_back({below.link->get(), greater ? below.hi : below.lo});
-}
-
-void TreeBuilder::State::Take(Link entry) {
-  if (waiting_count == 0 && HangAtFinger(entry)) return;
-  waiting[waiting_count++] = std::move(entry);
-  if (waiting_count == kBatch) {
-    const node* last = waiting[kBatch - 1].get();
-    MoveFinger(HangBatch(), last);
-  }
-}
-
-Link TreeBuilder::State::Finish() {
-  HangBatch();
-  finger.clear();
-  return std::move(root);
-}
-
-bool TreeBuilder::State::HangAtFinger(Link& entry) {
-  if (!root) {
-    root = std::move(entry);
-    finger.push_back({root.get(), nullptr});
-    return true;
-  }
-  Walk below;
-  if (finger.empty() || !HangsJustBelow(At(finger.size() - 1), entry->Word, below)) return false;
-  *below.link = std::move(entry);
-  Extend(below);
-  return true;
-}
-
-std::size_t TreeBuilder::State::DeepestHolding(const std::string& key) {
-  const std::size_t deepest = finger.size() - 1;
-  if (Holds(At(deepest), key)) return deepest;
-  // The root's step holds every key and the last step does not. Keep a step
-  // that holds and one below it that does not, and halve the gap between
-  // them. On a long path, which sorted runs make, a word out of order
-  // mostly leaves it a few steps above the end: there the gap is first
-  // found by looking 1, 2, 4, ... steps up from the end, so that the cost
-  // grows with the distance from the end, not with the path's length.
-  constexpr std::size_t kShortPath = 64;
-  std::size_t holding = 0;
-  std::size_t not_holding = deepest;
-  if (deepest > kShortPath) {
-    for (std::size_t up = 1; up < deepest; up *= 2) {
-      if (Holds(At(deepest - up), key)) {
-        holding = deepest - up;
-        break;
-      }
-      not_holding = deepest - up;
-    }
-  } else {
-    // A short path is what words typed in no order make, and such a word
-    // leaves it at each step with even odds: mostly within a few steps of
-    // the root, found by looking down from there before halving the rest.
-    constexpr std::size_t kFromTheRoot = 4;
-    for (std::size_t step = 1; step <= kFromTheRoot && step < deepest; ++step) {
-      if (!Holds(At(step), key)) {
-        not_holding = step;
-        break;
-      }
-      holding = step;
-    }
-  }
-  while (not_holding - holding > 1) {
-    const std::size_t middle = holding + (not_holding - holding) / 2;
-    if (Holds(At(middle), key)) {
-      holding = middle;
-    } else {
-      not_holding = middle;
-    }
-  }
-  return holding;
-}
-
-std::size_t TreeBuilder::State::HangBatch() {
-  const std::size_t count = waiting_count;
-  if (count == 0) return 0;
-
+// Hangs the first `count` of `waiting`, in the order they came, in the tree
+// that `finger` leads into, which is not empty. Returns the
+// index of the finger's step below which the last one's walk started, and
+// adds the steps of the walks to `steps`.
+std::size_t HangBatch(const Finger& finger, std::array<Link, kBatch>& waiting, std::size_t count,
+                      std::size_t& steps, std::size_t& looks) {
   // Where each key's walk starts: below the deepest step of the finger that
-  // holds it, or at the root when there is no finger.
-  std::array<Walk, kBatch> walk;
+  // holds it.
+  std::array<RangeWalk, kBatch> walk;
   std::size_t start_of_last = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    walk[i] = {&root, nullptr, nullptr};
-    if (!finger.empty()) {
-      const std::string& key = waiting[i]->Word;
-      start_of_last = DeepestHolding(key);
-      walk[i] = At(start_of_last);
-      StepDown(walk[i], key);
-    }
+    const std::string& key = waiting[i]->Word;
+    start_of_last = finger.DeepestHolding(key, looks);
+    walk[i] = finger.At(start_of_last);
+    StepDown(walk[i], key, looks);
   }
 
   // The walks, one level of each in turn, through the tree as it stood
@@ -279,7 +122,8 @@ std::size_t TreeBuilder::State::HangBatch() {
   while (walking_count > 0) {
     for (std::size_t w = 0; w < walking_count;) {
       const std::size_t i = walking[w];
-      StepDown(walk[i], waiting[i]->Word);
+      StepDown(walk[i], waiting[i]->Word, looks);
+      ++steps;
       if (*walk[i].link) {
         PrefetchEntry(walk[i].link->get());
         ++w;
@@ -293,30 +137,125 @@ std::size_t TreeBuilder::State::HangBatch() {
   // before it (a sorted run within the batch) goes there at once; any other
   // key whose link an earlier key of this batch has filled walks on from
   // there, through the entries this batch has hung.
-  Walk previous{nullptr, nullptr, nullptr};  // the link of the entry hung last
+  RangeWalk previous{nullptr, nullptr, nullptr};  // the link of the entry hung last
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& key = waiting[i]->Word;
-    Walk place;
-    if (previous.link == nullptr || !HangsJustBelow(previous, key, place)) {
+    RangeWalk place;
+    if (previous.link == nullptr || !HangsJustBelow(previous, key, place, looks)) {
       place = walk[i];
-      while (*place.link) StepDown(place, key);
+      for (; *place.link; ++steps) StepDown(place, key, looks);
     }
     *place.link = std::move(waiting[i]);
     previous = place;
   }
-  waiting_count = 0;
   return start_of_last;
 }
 
-void TreeBuilder::State::MoveFinger(std::size_t from, const node* last) {
-  if (finger.empty()) {
-    finger.push_back({root.get(), nullptr});
+}  // namespace
+
+void Finger::Start() { steps_.assign(1, {root_->get(), nullptr}); }
+
+inline RangeWalk Finger::At(std::size_t index) const {
+  if (index == 0) return {root_, nullptr, nullptr};
+  const Step& step = steps_[index];
+  node& parent = *steps_[index - 1].entry;
+  return parent.ptr.get() == step.entry ? RangeWalk{&parent.ptr, &parent.Word, step.inherited}
+                                        : RangeWalk{&parent.tl, step.inherited, &parent.Word};
+}
+
+inline void Finger::Extend(const RangeWalk& below) {
+  const bool greater = below.link == &steps_.back().entry->ptr;
+  steps_.push_back({below.link->get(), greater ? below.hi : below.lo});
+}
+
+std::size_t Finger::DeepestHolding(const std::string& key, std::size_t& looks) const {
+  const std::size_t deepest = steps_.size() - 1;
+  if (Holds(At(deepest), key, looks)) return deepest;
+  // The root's step holds every key and the last step does not. Keep a step
+  // that holds and one below it that does not, and halve the gap between
+  // them. On a long path, which sorted runs make, a word out of order
+  // mostly leaves it a few steps above the end: there the gap is first
+  // found by looking 1, 2, 4, ... steps up from the end, so that the cost
+  // grows with the distance from the end, not with the path's length.
+  constexpr std::size_t kLongPath = 64;  // the steps past which a path counts as long
+  std::size_t holding = 0;
+  std::size_t not_holding = deepest;
+  if (deepest > kLongPath) {
+    for (std::size_t up = 1; up < deepest; up *= 2) {
+      if (Holds(At(deepest - up), key, looks)) {
+        holding = deepest - up;
+        break;
+      }
+      not_holding = deepest - up;
+    }
   } else {
-    finger.resize(from + 1);
+    // A short path is what words typed in no order make, and such a word
+    // leaves it at each step with even odds: mostly within a few steps of
+    // the root, found by looking down from there before halving the rest.
+    constexpr std::size_t kFromTheRoot = 4;
+    for (std::size_t step = 1; step <= kFromTheRoot && step < deepest; ++step) {
+      if (!Holds(At(step), key, looks)) {
+        not_holding = step;
+        break;
+      }
+      holding = step;
+    }
   }
-  Walk at = At(finger.size() - 1);
+  while (not_holding - holding > 1) {
+    const std::size_t middle = holding + (not_holding - holding) / 2;
+    if (Holds(At(middle), key, looks)) {
+      holding = middle;
+    } else {
+      not_holding = middle;
+    }
+  }
+  return holding;
+}
+
+void Finger::MoveTo(std::size_t from, const node* last, std::size_t& looks) {
+  steps_.resize(from + 1);
+  RangeWalk at = At(from);
   while (at.link->get() != last) {
-    StepDown(at, last->Word);
+    StepDown(at, last->Word, looks);
     Extend(at);
   }
+}
+
+void TreeBuilder::Take(Link entry) {
+  ++taken_;
+  if (waiting_count_ == 0 && HangAtFinger(entry)) return;
+  waiting_[waiting_count_++] = std::move(entry);
+  if (waiting_count_ == kBatch) {
+    const node* last = waiting_[kBatch - 1].get();
+    finger_.MoveTo(HangWaiting(), last, looks_);
+  }
+}
+
+Link TreeBuilder::Finish() {
+  HangWaiting();
+  finger_.Clear();
+  return std::move(root_);
+}
+
+bool TreeBuilder::HangAtFinger(Link& entry) {
+  if (!root_) {
+    root_ = std::move(entry);
+    finger_.Start();
+    return true;
+  }
+  RangeWalk below;
+  if (!HangsJustBelow(finger_.At(finger_.size() - 1), entry->Word, below, looks_)) return false;
+  *below.link = std::move(entry);
+  finger_.Extend(below);
+  return true;
+}
+
+std::size_t TreeBuilder::HangWaiting() {
+  const std::size_t count = std::exchange(waiting_count_, 0);
+  if (count == 0) return 0;
+  std::size_t steps = 0;
+  const std::size_t start_of_last = HangBatch(finger_, waiting_, count, steps, looks_);
+  const std::size_t allowance = count * OrderIndex::WalkAllowance(taken_);
+  if (steps > allowance) costly_steps_ += steps - allowance;
+  return start_of_last;
 }

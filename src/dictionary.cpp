@@ -11,15 +11,6 @@
 
 namespace {
 
-// The link that holds the first entry on the search path whose word equals
-// `key` (the copy nearest the root), or the empty link where the search fell
-// off when the word is not stored.
-Link& LinkOfWord(Link& root, const std::string& key) {
-  Link* link = &root;
-  while (*link && (*link)->Word != key) link = &SideFor(**link, key);
-  return *link;
-}
-
 // Reads a word and its meaning, each after its prompt, into a new entry of
 // `slabs`. Empty when the input ended first. The entry is made only once the
 // pair is complete, so input that ends mid-pair makes none.
@@ -50,37 +41,47 @@ bool WriteEntryAndBlank(const NODE& entry) { return WriteEntry(entry, " "); }
 
 // Each complete pair goes to a builder, which hangs it where a walk from the
 // root would, though perhaps later, in a batch: nothing Create prints depends
-// on the tree, so when an entry is hung cannot show in the dialogue. When
-// memory runs out, the new tree and its slab set are released on the way
-// out; the builder owns nothing.
+// on the tree, so when an entry is hung cannot show in the dialogue. When the
+// builder's walks grow long, what it has built goes into the tree, and the
+// pairs after hang there one by one, as Add hangs them, through the order
+// index once it pays: the same tree. When memory runs out, the new tree and
+// its slab set are released on the way out; the builder owns nothing.
 Tree dictionary::Create() const {
   Tree built;
   TreeBuilder builder;
+  bool building = true;
   char answer = 'n';
   do {
     Link pn = ReadPair(built.slabs(), "INSERT THE WORD: \n", "ENTER THE MEANING OF THE WORD: \n");
     if (!pn) break;
-    builder.Take(std::move(pn));
+    if (!building) {
+      built.Hang(std::move(pn));
+    } else {
+      builder.Take(std::move(pn));
+      if (builder.WalksCostly()) {
+        built.root() = builder.Finish();
+        building = false;
+      }
+    }
     console::Write("WOULD YOU LIKE TO CONTINUE(y/n) :");
     if (!console::ReadChar(answer)) break;
   } while (answer == 'y' || answer == 'Y');
-  built.root() = builder.Finish();
+  if (building) built.root() = builder.Finish();
   return built;
 }
 
 void dictionary::Add(Tree& pr) const {
   Link pn = ReadPair(pr.slabs(), "ENTER YOUR WORD: \n", "ENTER THE MEANING OF THE WORD:\n");
   if (!pn) return;
-  Link& place = EmptyLinkFor(pr.root(), pn->Word);
-  place = std::move(pn);
+  pr.Hang(std::move(pn));
   console::Write("WORD HAS BEEN ADDED IN THE DICTIONARY \n");
 }
 
 void dictionary::Update(Tree& pr) const {
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
   std::string W;
-  if (!console::ReadToken(W, StoredWords(pr.get()))) return;
-  NODE* pPt = LinkOfWord(pr.root(), W).get();
+  if (!console::ReadToken(W, StoredWords(pr))) return;
+  NODE* pPt = pr.Find(W);
   if (pPt == nullptr) {
     console::Write("WORD COULD NOT BE FOUND \n");
     return;
@@ -93,32 +94,12 @@ void dictionary::Update(Tree& pr) const {
 }
 
 void dictionary::Delete(Tree& pPt, std::string Data) const {
-  Link& found = LinkOfWord(pPt.root(), Data);
-  if (!found) {
-    console::Write("WORD COULD NOT BE FOUND \n");
-    return;
+  switch (pPt.Remove(Data)) {
+    case Tree::Removal::kNotFound: console::Write("WORD COULD NOT BE FOUND \n"); break;
+    // Only the removal of a leaf confirms without a blank before the line break.
+    case Tree::Removal::kLeaf: console::Write("NODE HAS BEEN DELETED\n"); break;
+    case Tree::Removal::kInner: console::Write("NODE HAS BEEN DELETED \n"); break;
   }
-  // Each case takes exactly one entry out of the tree, its links emptied,
-  // and gives it back to the slab set.
-  const bool leaf = !found->tl && !found->ptr;
-  Link gone;
-  if (found->tl && found->ptr) {
-    // The successor, the least entry of the greater side, gives its word and
-    // meaning to the entry that stays; its own greater side takes its place.
-    Link* successor = &found->ptr;
-    while ((*successor)->tl) successor = &(*successor)->tl;
-    gone = std::move(*successor);
-    *successor = std::move(gone->ptr);
-    found->Word = std::move(gone->Word);
-    found->Meaning = std::move(gone->Meaning);
-  } else {
-    // The one side, or nothing, takes the entry's place.
-    gone = std::move(found);
-    found = std::move(gone->tl ? gone->tl : gone->ptr);
-  }
-  pPt.slabs().Free(std::move(gone));
-  // Only the removal of a leaf confirms without a blank before the line break.
-  console::Write(leaf ? "NODE HAS BEEN DELETED\n" : "NODE HAS BEEN DELETED \n");
 }
 
 void dictionary::DisplayIna(const NODE* pPt) const { WalkInOrder(pPt, WriteEntryAndBlank); }

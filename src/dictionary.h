@@ -3,13 +3,14 @@
 //
 // The dictionary is an unbalanced binary search tree keyed by the word. Nothing
 // rebalances it, so its shape follows the order in which words were typed; a
-// run of sorted words makes a chain, and every operation that walks down the
-// tree then costs time proportional to the chain's length. Create alone does
-// not walk from the root: it builds the very same tree through a builder (see
-// builder.h) that finds each link from the entry hung before. The listings and
-// the drawing keep their own stack on the heap, and a tree is freed with its
-// slab set, by a pass along its chunks (see slabs.h), so a chain of any length
-// is handled without deep recursion.
+// run of sorted words makes a chain, where a walk down the tree costs time
+// proportional to the chain's length. None of the operations pays that for
+// long: Create builds the very same tree through a builder (see builder.h)
+// that finds each link from the entry hung before, and Add, Update and
+// Delete find their places through the tree's order index once walks grow
+// costly (see tree.h). The listings and the drawing keep their own stack on
+// the heap, and a tree is freed with its slab set, by a pass along its chunks
+// (see slabs.h), so a chain of any length is handled without deep recursion.
 #pragma once
 
 #include <string>
@@ -31,13 +32,14 @@ class dictionary {
   // of the new tree's own.
   Tree Create() const;
   // Reads one pair and hangs it at the empty link where the walk from the
-  // root by the placement rule ends (EmptyLinkFor); an empty tree gets it as
-  // root. The entry comes from the tree's slab set; in a run without Create,
+  // root by the placement rule ends (found by the tree, through its order
+  // index when it has one); an empty tree gets it as root. The entry comes from the tree's slab set; in a run without Create,
   // the first entry added makes the set's first chunk.
   void Add(Tree& pr) const;
   // Reads a word and, if it is stored, replaces the meaning of its copy
-  // nearest the root, found by the same search as Delete's; it changes no
-  // link.
+  // nearest the root. Takes the whole tree, as Add and Delete do, so that
+  // the tree's own search, and its order index, serve all three; it changes
+  // no link.
   void Update(Tree& pr) const;
   // Removes the copy of `Data` nearest the root, keeping the in-order
   // sequence sorted; the root itself may be replaced. The one entry taken

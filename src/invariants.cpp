@@ -47,7 +47,9 @@ TreeReport InspectTree(const Tree& tree) {
   if (report.entries != tree.slabs().Live()) {
     report.fault = std::to_string(report.entries) + " entries in the tree, " +
                    std::to_string(tree.slabs().Live()) + " made and not freed";
+    return report;
   }
+  if (const OrderIndex* index = tree.index()) report.fault = index->FaultAgainst(tree.get());
   return report;
 }
 

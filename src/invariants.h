@@ -19,7 +19,8 @@ struct TreeReport {
 TreeReport InspectTree(const NODE* root);
 // Checks the tree as above, and its entries against its slab set: the
 // entries reachable are exactly those made and not freed, so none is lost
-// from the tree and none that was freed is still in it.
+// from the tree and none that was freed is still in it; and the tree's
+// order index, when it has one, against the tree.
 TreeReport InspectTree(const Tree& tree);
 
 // Stops the program with a message when InspectTree finds a fault in the

@@ -65,7 +65,7 @@ void MenuLoop() {
         case 3: Obj.Update(pr); break;
         case 4:
           console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
-          if (console::ReadToken(W, StoredWords(pr.get()))) Obj.Delete(pr, W);
+          if (console::ReadToken(W, StoredWords(pr))) Obj.Delete(pr, W);
           break;
         case 5: Obj.DisplayIna(pr.get()); break;
         case 6: Obj.DisplayPre(pr.get()); break;

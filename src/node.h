@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -83,15 +84,24 @@ inline bool KeyLess(const std::string& left, const std::string& right) {
   return left.size() < right.size();
 }
 
+// `if_true` when `condition` holds, else `if_false`, picked with bit masks.
+// Walks down the tree pick each side, and its bounds, with it: in a tree of
+// words typed in no particular order the side is a coin toss, which a branch
+// would mispredict half the time, discarding the work begun past it; and
+// picking from a two-element array by index takes a store and a load back
+// through memory, where masks take a few operations on registers.
+template <class T>
+inline T* Pick(bool condition, T* if_true, T* if_false) {
+  const std::uintptr_t mask = 0 - static_cast<std::uintptr_t>(condition);  // all ones or none
+  return reinterpret_cast<T*>((reinterpret_cast<std::uintptr_t>(if_true) & mask) |
+                              (reinterpret_cast<std::uintptr_t>(if_false) & ~mask));
+}
+
 // The placement rule: the link to follow from `entry` towards `key`: the
 // greater side when the entry's word sorts before the key, else the
 // lesser-or-equal side.
-// Picked by index rather than by a branch: in a tree of words typed in no
-// particular order the side is a coin toss, which a branch would mispredict
-// half the time, discarding the work begun past it.
 inline Link& SideFor(node& entry, const std::string& key) {
-  Link* const sides[2] = {&entry.tl, &entry.ptr};
-  return *sides[KeyLess(entry.Word, key)];
+  return *Pick(KeyLess(entry.Word, key), &entry.ptr, &entry.tl);
 }
 
 // The empty link where an entry for `key` hangs: the plain walk from `root`

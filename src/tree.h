@@ -1,21 +1,38 @@
-// What holds a dictionary: the link to its root and the slab set its
-// entries come from.
+// What holds a dictionary: the link to its root, the slab set its entries
+// come from, and the order index that finds places in it when walks from the
+// root grow long.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <utility>
 
 #include "node.h"
+#include "order_index.h"
 #include "slabs.h"
 
 // A tree with the entries it owns. Used where a pointer to the root would
 // be: get(), -> and a test for emptiness all look at the root. Moving a
 // tree into another releases the other's entries first, all at once.
+//
+// Every change of a link after the tree is built goes through Hang and
+// Remove, which keep the order index, when there is one, in step with the
+// tree. Find, Hang and Remove each find the entry, or the empty link, that
+// the walk from the root by the placement rule finds, and change the same
+// links, whether they walk or ask the index. They walk until walks have cost
+// more than building the index would (a tree typed in no particular order
+// never gets one); then they build it and ask it from then on. When memory
+// for the index runs out, it is dropped and the operation walks.
 class Tree {
  public:
   Tree() = default;  // empty, with no chunk yet
   Tree(Tree&&) noexcept = default;
   Tree& operator=(Tree&& other) noexcept {
     if (this != &other) {
+      index_ = std::move(other.index_);
+      indexed_ = std::exchange(other.indexed_, false);
+      costly_steps_ = std::exchange(other.costly_steps_, 0);
+      visits_ = other.visits_;
       Link released = std::move(root_);  // its entry goes with the slab set
       (void)released;
       slabs_ = std::move(other.slabs_);
@@ -28,11 +45,71 @@ class Tree {
   NODE* operator->() const { return root_.get(); }
   explicit operator bool() const { return static_cast<bool>(root_); }
 
-  Link& root() { return root_; }     // the link that holds the root, empty for an empty tree
+  // The link that holds the root, empty for an empty tree, for building a
+  // tree link by link. Drops the order index, which links changed here
+  // would leave behind.
+  Link& root() {
+    DropIndex();
+    return root_;
+  }
   Slabs& slabs() { return slabs_; }  // where the tree's entries are made and freed
   const Slabs& slabs() const { return slabs_; }
 
+  // The entry of the copy of `key` nearest the root, or null.
+  node* Find(const std::string& key);
+  // Hangs `entry`, whose links are empty, at the empty link where the walk
+  // from the root by the placement rule ends.
+  void Hang(Link entry);
+  enum class Removal { kNotFound, kLeaf, kInner };
+  // Takes the copy of `key` nearest the root out of the tree, keeping the
+  // in-order sequence sorted: a leaf or an entry with one side gives its
+  // place to that side; an entry with two takes over the word and meaning
+  // of its successor, whose greater side takes the successor's place. The
+  // entry taken out goes back to the slab set.
+  Removal Remove(const std::string& key);
+
+  // The order index, or null while the tree has none.
+  const OrderIndex* index() const { return indexed_ ? &index_ : nullptr; }
+  // The entries and index slots looked at by Find, Hang and Remove so far,
+  // where the tree is compiled with DICTIONARY_COUNT_VISITS (a test build);
+  // elsewhere always 0.
+  std::size_t visits() const { return visits_ + index_.visits(); }
+
  private:
+  // Builds the index when walks have cost enough, or the tests ask for it.
+  void Prepare();
+  void DropIndex() noexcept;
+  // Counts a walk of `steps` entries towards building the index.
+  void Charge(std::size_t steps);
+  // The position of the copy of `key` nearest the root, or kNone; `found`
+  // gets its slot and those of its neighbours that are known.
+  std::size_t PositionOf(const std::string& key, OrderIndex::Around& found) const;
+  // The link that leads to the entry at `position`, whose slot and known
+  // neighbours' slots are given.
+  Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot, const OrderIndex::Slot& before,
+               const OrderIndex::Slot& after);
+  Removal RemoveByWalk(const std::string& key);
+  void Count(std::size_t visits) {
+#ifdef DICTIONARY_COUNT_VISITS
+    visits_ += visits;
+#else
+    (void)visits;
+#endif
+  }
+
   Slabs slabs_;
   Link root_;
+  OrderIndex index_;
+  bool indexed_ = false;
+  std::size_t costly_steps_ = 0;  // walk steps past each walk's allowance, since the last build
+  std::size_t visits_ = 0;        // see visits()
 };
+
+// How trees use the order index: for tests, which make it be built before
+// the first operation, or never, and give its blocks fewer slots. Applies to
+// trees from then on.
+struct IndexUse {
+  enum class When { kWhenWalksCost, kAlways, kNever } when = When::kWhenWalksCost;
+  std::size_t slots_per_block = OrderIndex::kMaxSlots;
+};
+void SetIndexUse(const IndexUse& use);

@@ -32,17 +32,39 @@ std::size_t WholeCharacters(std::string_view word, std::size_t length, std::size
   return length;
 }
 
+// The matches among the words that `next` hands out in order, from the
+// first word not below the prefix. Repeated words are adjacent in order, so
+// a word is listed once by comparing it with the one before; and since the
+// range is sorted, what every match shares is what its first and last share.
+template <class Next>
+Completions Collect(std::string_view prefix, std::size_t cap, Next next) {
+  Completions found;
+  const std::string* first = nullptr;
+  const std::string* last = nullptr;
+  for (const node* entry = next(); entry != nullptr && StartsWith(entry->Word, prefix);
+       entry = next()) {
+    if (last == nullptr || *last != entry->Word) {
+      if (found.count++ < cap) found.words.push_back(entry->Word);
+      if (first == nullptr) first = &entry->Word;
+      last = &entry->Word;
+    }
+  }
+  if (first != nullptr) {
+    found.common =
+        first->substr(0, WholeCharacters(*first, CommonLength(*first, *last), prefix.size()));
+  }
+  return found;
+}
+
 }  // namespace
 
 // The words that start with the prefix are one in-order range of the tree,
 // from the first word not below the prefix. The walk descends towards it,
 // keeping on a stack the entries it passes to their lesser side (those come
 // later in order), then steps through the range in order until a word no
-// longer starts with the prefix. Repeated words are adjacent in order, so a
-// word is listed once by comparing it with the one before; and since the
-// range is sorted, what every match shares is what its first and last share.
+// longer starts with the prefix.
 Completions WordsStartingWith(const node* root, std::string_view prefix, std::size_t cap,
-                              std::size_t* visited) {
+                                       std::size_t* visited) {
   const std::string key(prefix);
   std::vector<const node*> later;  // entries still to take, the next in order on top
   std::size_t looked_at = 0;
@@ -55,34 +77,38 @@ Completions WordsStartingWith(const node* root, std::string_view prefix, std::si
       entry = entry->tl.get();
     }
   }
-  Completions found;
-  const std::string* first = nullptr;
-  const std::string* last = nullptr;
-  while (!later.empty()) {
+  Completions found = Collect(prefix, cap, [&]() -> const node* {
+    if (later.empty()) return nullptr;
     const node* entry = later.back();
     later.pop_back();
-    if (!StartsWith(entry->Word, prefix)) break;
-    if (last == nullptr || *last != entry->Word) {
-      if (found.count++ < cap) found.words.push_back(entry->Word);
-      if (first == nullptr) first = &entry->Word;
-      last = &entry->Word;
-    }
     // The least entries of the greater side come next.
     for (const node* next = entry->ptr.get(); next != nullptr; next = next->tl.get()) {
       ++looked_at;
       later.push_back(next);
     }
-  }
-  if (first != nullptr) {
-    found.common =
-        first->substr(0, WholeCharacters(*first, CommonLength(*first, *last), prefix.size()));
-  }
+    return entry;
+  });
   if (visited != nullptr) *visited = looked_at;
   return found;
+}
+
+Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix,
+                                       std::size_t cap) {
+  std::size_t position = index.LowerBound(std::string(prefix));
+  return Collect(prefix, cap, [&]() -> const node* {
+    return position < index.size() ? index.At(position++).entry : nullptr;
+  });
 }
 
 CompletionSource StoredWords(const node* root) {
   return [root](std::string_view prefix, std::size_t cap) {
     return WordsStartingWith(root, prefix, cap);
+  };
+}
+
+CompletionSource StoredWords(const Tree& tree) {
+  return [&tree](std::string_view prefix, std::size_t cap) {
+    if (const OrderIndex* index = tree.index()) return WordsStartingWith(*index, prefix, cap);
+    return WordsStartingWith(tree.get(), prefix, cap);
   };
 }

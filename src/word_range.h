@@ -7,6 +7,8 @@
 
 #include "completions.h"
 #include "node.h"
+#include "order_index.h"
+#include "tree.h"
 
 // The distinct words of the tree `root` that start with `prefix`, the first
 // `cap` of them listed, in order. `visited`, when given, counts the entries
@@ -15,5 +17,13 @@
 Completions WordsStartingWith(const node* root, std::string_view prefix, std::size_t cap,
                               std::size_t* visited = nullptr);
 
+// The same, found through a tree's order index: from the first position
+// not below the prefix, along the sequence.
+Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix,
+                                       std::size_t cap);
+
 // A completion source over the tree `root`, for a read at the console.
 CompletionSource StoredWords(const node* root);
+// A completion source over `tree`, through its order index where it has
+// one; the tree must outlive the read.
+CompletionSource StoredWords(const Tree& tree);

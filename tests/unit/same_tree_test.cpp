@@ -15,6 +15,7 @@
 #include "allocations.h"
 #include "builder.h"
 #include "dictionary.h"
+#include "invariants.h"
 #include "support.h"
 
 namespace {
@@ -201,6 +202,20 @@ std::vector<std::string> Zigzag(std::vector<std::string> words) {
   return zigzag;
 }
 
+// From the middle word outwards, a greater and a lesser word in turn: two
+// long branches, every new word far from the one before.
+std::vector<std::string> TwoBranches(std::vector<std::string> words) {
+  words = Sorted(std::move(words));
+  std::vector<std::string> branches;
+  const std::size_t middle = words.size() / 2;
+  if (!words.empty()) branches.push_back(words[middle]);
+  for (std::size_t step = 1; step <= middle; ++step) {
+    if (middle + step < words.size()) branches.push_back(words[middle + step]);
+    branches.push_back(words[middle - step]);
+  }
+  return branches;
+}
+
 using Words = std::vector<std::string>;
 
 // Words of 1 to 8 letters from the whole alphabet.
@@ -226,6 +241,7 @@ const std::vector<Order>& Orders() {
        [](R rng, N n) { return Reversed(NearlySorted(rng, Letters(rng, n), 8, 3)); }},
       {"sorted runs", [](R rng, N n) { return SortedRuns(rng, RandomWords(rng, n, 6, 26), 40); }},
       {"zigzag", [](R rng, N n) { return Zigzag(Letters(rng, n)); }},
+      {"two branches", [](R rng, N n) { return TwoBranches(Letters(rng, n)); }},
       {"runs of a repeated word",
        [](R rng, N n) { return Repeated(RandomWords(rng, n / 5 + 1, 4, 4), 5); }},
       {"sorted runs of a repeated word",
@@ -272,35 +288,38 @@ TEST(SameTree, BuilderGivesTheTreeOfInsertionFromTheRoot) {
   }
 }
 
-// The builder's only allocation is the finger's growth. When memory runs
-// out there, the entry is in the tree all the same, and a finger that can
-// no longer grow still leads to the right places.
-TEST(SameTree, BuilderGivesTheSameTreeWhenItsFingerCannotGrow) {
+// The builder's only allocation is the finger's growth, once the entry that
+// grows it is in the tree. When memory runs out there, nothing goes on but
+// the release of the tree: Finish still hands over a sound tree, the one
+// that the entries taken so far make.
+TEST(SameTree, BuilderLeavesTheTreeSoundWhenItsFingerCannotGrow) {
   for (const char* name : {"nearly sorted", "nearly reverse-sorted", "zigzag"}) {
     const Order& order = *std::find_if(
         Orders().begin(), Orders().end(), [&](const Order& o) { return o.name == name; });
     Rng rng(7);
-    const std::vector<std::string> words = order.make(rng, 400);
-    for (std::size_t nth : {1u, 2u, 5u, 10u}) {
+    const std::vector<std::string> words = order.make(rng, 2000);
+    for (std::size_t nth : {1u, 2u, 5u}) {
       Tree built;
       std::vector<Link> entries;
       for (std::size_t i = 0; i < words.size(); ++i)
         entries.push_back(built.slabs().Make(std::string(words[i]), std::to_string(i)));
-      std::size_t failures = 0;
+      std::size_t taken = 0;
+      bool ran_out = false;
       {
         TreeBuilder builder;
         MemoryRunsOut out(nth);
-        for (auto& entry : entries) {
-          try {
-            builder.Take(std::move(entry));
-          } catch (const std::bad_alloc&) {
-            ++failures;
-          }
+        try {
+          for (; taken < entries.size(); ++taken) builder.Take(std::move(entries[taken]));
+        } catch (const std::bad_alloc&) {
+          ran_out = true;
+          ++taken;  // the entry that grew the finger is in the tree
         }
         built.root() = builder.Finish();
       }
-      EXPECT_GT(failures, 0u) << name << ", memory out from allocation " << nth;
-      EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get())))
+      EXPECT_TRUE(ran_out) << name << ", memory out from allocation " << nth;
+      const std::vector<std::string> taken_words(
+          words.begin(), words.begin() + static_cast<std::ptrdiff_t>(taken));
+      EXPECT_TRUE(SameShape(Shape(PlainTree(taken_words).get()), Shape(built.get())))
           << name << ", memory out from allocation " << nth;
     }
   }
@@ -329,6 +348,29 @@ TEST(SameTree, CreateGivesTheTreeOfInsertionFromTheRoot) {
       EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get())))
           << ending.name << ", " << words.size() << " words";
     }
+  }
+}
+
+// Where the builder's walks grow long, Create hangs the rest of the pairs in
+// the tree one by one, through its order index: the same tree still.
+TEST(SameTree, CreateGivesTheSameTreeWhenTheBuildersWalksGrowLong) {
+  const struct {
+    const char* name;
+    bool handed_over;  // whether the builder's walks grow long
+  } cases[] = {{"two branches", true}, {"zigzag", false}, {"random", false}};
+  for (const auto& [name, handed_over] : cases) {
+    const Order& order = *std::find_if(
+        Orders().begin(), Orders().end(), [&](const Order& o) { return o.name == name; });
+    Rng rng(9);
+    const std::vector<std::string> words = order.make(rng, 3000);
+    std::string typed;
+    for (std::size_t i = 0; i < words.size(); ++i)
+      typed += words[i] + " " + std::to_string(i) + " y ";
+    ScriptedConsole console(typed);
+    auto built = dictionary().Create();
+    EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get()))) << name;
+    EXPECT_TRUE(InspectTree(built).sound()) << name;
+    EXPECT_EQ(built.index() != nullptr, handed_over) << name;
   }
 }
 

@@ -153,3 +153,31 @@ TEST(WordsStartingWith, LooksOnlyAtTheRangeOfMatches) {
 }
 
 }  // namespace
+
+// Through the order index, the completions are those of the walk, for every
+// prefix of the words of random trees with many repeated words.
+TEST(WordsStartingWith, ThroughTheOrderIndexAsThroughTheTree) {
+  std::mt19937 random(8);
+  for (int round = 0; round < 100; ++round) {
+    std::vector<std::string> words;
+    for (int i = static_cast<int>(random() % 200); i > 0; --i) {
+      std::string word;
+      for (std::size_t length = 1 + random() % 4; length > 0; --length) {
+        word.push_back("abc"[random() % 3]);
+      }
+      words.push_back(word);
+    }
+    const auto tree = TreeOf(words);
+    OrderIndex index(3);
+    index.Load(tree.get());
+    for (const std::string prefix : {"", "a", "b", "ab", "cc", "abc", "abca", "d"}) {
+      for (const std::size_t cap : {2u, 1000u}) {
+        const Completions walked = WordsStartingWith(tree.get(), prefix, cap);
+        const Completions indexed = WordsStartingWith(index, prefix, cap);
+        ASSERT_EQ(indexed.words, walked.words) << '"' << prefix << '"';
+        ASSERT_EQ(indexed.count, walked.count) << '"' << prefix << '"';
+        ASSERT_EQ(indexed.common, walked.common) << '"' << prefix << '"';
+      }
+    }
+  }
+}

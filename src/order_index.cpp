@@ -1,0 +1,823 @@
+#include "order_index.h"
+
+#include <algorithm>
+#include <cassert>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "walk.h"
+
+// The blocks. Leaves, at level 0, hold the sequence; an inner block holds
+// its children and, for each, what a search needs without going down: how
+// many entries it holds, its least depth and its last entry. Each block has
+// an offset added to every depth below it, so that adding to the depths of
+// a stretch changes one number per block the stretch covers whole. A depth
+// is the sum of the offsets on the way down and the leaf's own number; an
+// inner block's least depth of a child counts the child's offset, not its
+// own.
+struct OrderIndex::Block {
+  std::uint32_t count = 0;  // slots in use
+  Depth offset = 0;
+};
+
+struct OrderIndex::Leaf : Block {
+  node* entries[kMaxLeafSlots];
+  Depth depths[kMaxLeafSlots];
+};
+
+struct OrderIndex::Inner : Block {
+  Block* children[kMaxSlots];
+  std::size_t sizes[kMaxSlots];
+  Depth least[kMaxSlots];
+  node* last[kMaxSlots];
+  // The first bytes of each last entry's word, which decide most
+  // comparisons without a trip to the entry (see Prefix).
+  std::uint64_t prefix[kMaxSlots];
+};
+
+// What a block's parent keeps of it.
+struct OrderIndex::Summary {
+  std::size_t size;
+  Depth least;
+  node* last;
+};
+
+namespace {
+
+// More levels of blocks than any index reaches.
+constexpr int kMaxHeight = 64;
+
+// The first 8 bytes of `word` as a number, the first byte highest, bytes
+// past the end 0. Two words whose numbers differ compare as their numbers:
+// where the first difference lies within those bytes, it decides both; and a
+// 0 there past the end of a word means that word is a prefix of the other.
+std::uint64_t Prefix(const std::string& word) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    prefix = prefix << 8 | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0u);
+  }
+  return prefix;
+}
+
+}  // namespace
+
+OrderIndex::OrderIndex(std::size_t slots_per_block)
+    : slots_per_block_(std::clamp<std::size_t>(slots_per_block, 3, kMaxSlots)),
+      slots_per_leaf_(std::min(slots_per_block_, kMaxLeafSlots)) {}
+
+OrderIndex::OrderIndex(OrderIndex&& other) noexcept
+    : slots_per_block_(other.slots_per_block_),
+      slots_per_leaf_(other.slots_per_leaf_),
+      root_(std::exchange(other.root_, nullptr)),
+      height_(std::exchange(other.height_, 0)),
+      size_(std::exchange(other.size_, 0)),
+      leaves_(std::exchange(other.leaves_, 0)),
+      visits_(other.visits_) {}
+
+OrderIndex& OrderIndex::operator=(OrderIndex&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    slots_per_block_ = other.slots_per_block_;
+    slots_per_leaf_ = other.slots_per_leaf_;
+    root_ = std::exchange(other.root_, nullptr);
+    height_ = std::exchange(other.height_, 0);
+    size_ = std::exchange(other.size_, 0);
+    leaves_ = std::exchange(other.leaves_, 0);
+    visits_ = other.visits_;
+  }
+  return *this;
+}
+
+void OrderIndex::Free(Block* block, int level) noexcept {
+  if (level == 0) {
+    delete static_cast<Leaf*>(block);
+    return;
+  }
+  auto* inner = static_cast<Inner*>(block);
+  for (std::uint32_t i = 0; i < inner->count; ++i) Free(inner->children[i], level - 1);
+  delete inner;
+}
+
+void OrderIndex::Clear() noexcept {
+  if (root_ != nullptr) Free(root_, height_ - 1);
+  root_ = nullptr;
+  height_ = 0;
+  size_ = 0;
+  leaves_ = 0;
+}
+
+OrderIndex::Summary OrderIndex::Summarize(const Block* block, int level) const {
+  if (level == 0) {
+    const auto* leaf = static_cast<const Leaf*>(block);
+    const Depth least = *std::min_element(leaf->depths, leaf->depths + leaf->count);
+    return {leaf->count, leaf->offset + least, leaf->entries[leaf->count - 1]};
+  }
+  const auto* inner = static_cast<const Inner*>(block);
+  std::size_t size = 0;
+  for (std::uint32_t i = 0; i < inner->count; ++i) size += inner->sizes[i];
+  const Depth least = *std::min_element(inner->least, inner->least + inner->count);
+  return {size, inner->offset + least, inner->last[inner->count - 1]};
+}
+
+// The prefix is read from the entry only when the last entry is another
+// than before, or the slot is `fresh` (its old contents mean nothing).
+void OrderIndex::Keep(Inner* inner, std::uint32_t i, Block* child, int child_level,
+                      bool fresh) const {
+  const Summary summary = Summarize(child, child_level);
+  inner->children[i] = child;
+  inner->sizes[i] = summary.size;
+  inner->least[i] = summary.least;
+  if (fresh || inner->last[i] != summary.last) {
+    inner->last[i] = summary.last;
+    inner->prefix[i] = Prefix(summary.last->Word);
+  }
+}
+
+void OrderIndex::MoveChildren(Inner* from, std::uint32_t first, std::uint32_t count, Inner* to,
+                              std::uint32_t at) {
+  std::copy_n(from->children + first, count, to->children + at);
+  std::copy_n(from->sizes + first, count, to->sizes + at);
+  std::copy_n(from->least + first, count, to->least + at);
+  std::copy_n(from->last + first, count, to->last + at);
+  std::copy_n(from->prefix + first, count, to->prefix + at);
+}
+
+void OrderIndex::OpenChild(Inner* inner, std::uint32_t at) {
+  for (std::uint32_t i = inner->count; i > at; --i) {
+    inner->children[i] = inner->children[i - 1];
+    inner->sizes[i] = inner->sizes[i - 1];
+    inner->least[i] = inner->least[i - 1];
+    inner->last[i] = inner->last[i - 1];
+    inner->prefix[i] = inner->prefix[i - 1];
+  }
+  ++inner->count;
+}
+
+// Loading: the sequence arrives in order and fills blocks from the left, one
+// open block per level; a full block is closed into the open block above.
+class OrderIndex::Loader {
+ public:
+  Loader(OrderIndex& index, std::size_t fill) : index_(index), fill_(fill) {}
+  ~Loader() {
+    for (int level = 0; level < kMaxHeight; ++level) {
+      if (open_[level] != nullptr) index_.Free(open_[level], level);
+    }
+  }
+  Loader(const Loader&) = delete;
+  Loader& operator=(const Loader&) = delete;
+
+  void Append(node* entry, Depth depth) {
+    auto* leaf = static_cast<Leaf*>(open_[0]);
+    if (leaf != nullptr && leaf->count == fill_) {
+      Close(0);
+      leaf = nullptr;
+    }
+    if (leaf == nullptr) {
+      leaf = new Leaf;
+      open_[0] = leaf;
+      ++leaves_;
+    }
+    leaf->entries[leaf->count] = entry;
+    leaf->depths[leaf->count] = depth;
+    ++leaf->count;
+    ++size_;
+  }
+
+  // Closes every open block into the one above until one is left, and
+  // makes that the index's root.
+  void Finish() {
+    int level = 0;
+    while (true) {
+      bool above = false;
+      for (int up = level + 1; up < kMaxHeight; ++up) above = above || open_[up] != nullptr;
+      if (!above) break;
+      if (open_[level] != nullptr) Close(level);
+      ++level;
+    }
+    index_.Clear();
+    index_.root_ = std::exchange(open_[level], nullptr);
+    index_.height_ = index_.root_ == nullptr ? 0 : level + 1;
+    index_.size_ = size_;
+    index_.leaves_ = leaves_;
+  }
+
+ private:
+  // Moves the open block at `level` into the open block above.
+  void Close(int level) {
+    assert(level + 1 < kMaxHeight);
+    auto* parent = static_cast<Inner*>(open_[level + 1]);
+    if (parent != nullptr && parent->count == index_.slots_per_block_) {
+      Close(level + 1);
+      parent = nullptr;
+    }
+    if (parent == nullptr) {
+      parent = new Inner;
+      open_[level + 1] = parent;
+    }
+    Block* child = std::exchange(open_[level], nullptr);
+    index_.Keep(parent, parent->count++, child, level, true);
+  }
+
+  OrderIndex& index_;
+  std::size_t fill_;
+  Block* open_[kMaxHeight] = {};
+  std::size_t size_ = 0;
+  std::size_t leaves_ = 0;
+};
+
+void OrderIndex::Load(const node* root) {
+  Clear();
+  Loader loader(*this, slots_per_leaf_);
+  WalkSymmetric<&node::tl, &node::ptr>(root, 0, [&](const node& entry, int level) {
+    Visit();
+    // The index hands out the entries it holds for changing their links.
+    loader.Append(const_cast<node*>(&entry), static_cast<Depth>(level));
+  });
+  loader.Finish();
+}
+
+template <class Each>
+void OrderIndex::ForEach(const Block* block, int level, Depth above, Each& each) const {
+  above += block->offset;
+  if (level == 0) {
+    const auto* leaf = static_cast<const Leaf*>(block);
+    for (std::uint32_t j = 0; j < leaf->count; ++j) each(leaf->entries[j], above + leaf->depths[j]);
+    return;
+  }
+  const auto* inner = static_cast<const Inner*>(block);
+  for (std::uint32_t i = 0; i < inner->count; ++i)
+    ForEach(inner->children[i], level - 1, above, each);
+}
+
+void OrderIndex::Compact() {
+  OrderIndex fresh(slots_per_block_);
+  {
+    Loader loader(fresh, std::max<std::size_t>(1, slots_per_leaf_ * 3 / 4));
+    auto append = [&](node* entry, Depth depth) {
+      Visit();
+      loader.Append(entry, depth);
+    };
+    if (root_ != nullptr) ForEach(root_, height_ - 1, 0, append);
+    loader.Finish();
+  }
+  fresh.visits_ = visits_;
+  *this = std::move(fresh);
+}
+
+OrderIndex::Slot OrderIndex::Last() const {
+  const Block* block = root_;
+  Depth depth = 0;
+  for (int level = height_ - 1; level > 0; --level) {
+    depth += block->offset;
+    block = static_cast<const Inner*>(block)->children[block->count - 1];
+  }
+  const auto* leaf = static_cast<const Leaf*>(block);
+  return {leaf->entries[leaf->count - 1], depth + leaf->offset + leaf->depths[leaf->count - 1]};
+}
+
+OrderIndex::Slot OrderIndex::At(std::size_t position) const {
+  assert(position < size_);
+  const Block* block = root_;
+  Depth depth = 0;
+  for (int level = height_ - 1; level > 0; --level) {
+    Visit();
+    const auto* inner = static_cast<const Inner*>(block);
+    depth += inner->offset;
+    std::uint32_t i = 0;
+    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+    block = inner->children[i];
+  }
+  Visit();
+  const auto* leaf = static_cast<const Leaf*>(block);
+  return {leaf->entries[position], depth + leaf->offset + leaf->depths[position]};
+}
+
+// The first position whose word the key does not pass: with kOrEqual, the
+// first word greater than the key, else the first not less than it; with
+// the slots there and on either side, where they are in the same leaf. The
+// sequence is sorted, so the words the key passes come first; a block's
+// last entry tells whether the key passes all of it, its prefix mostly
+// without a look at the entry.
+template <bool kOrEqual>
+OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
+  const auto passes = [&](const node* entry) {
+    Visit();
+    return kOrEqual ? !KeyLess(key, entry->Word) : KeyLess(entry->Word, key);
+  };
+  Around around{size_, {}, {}, {}};
+  if (size_ == 0) return around;
+  // Past the last entry, where the next word of a sorted run goes: no search.
+  const node* last = height_ == 1 ? static_cast<const Leaf*>(root_)->entries[root_->count - 1]
+                                  : static_cast<const Inner*>(root_)->last[root_->count - 1];
+  if (passes(last)) {
+    around.before = Last();
+    return around;
+  }
+  // From here on the key does not pass the last entry of `block`.
+  const std::uint64_t key_prefix = Prefix(key);
+  std::size_t position = 0;
+  Depth above = 0;
+  const Block* block = root_;
+  for (int level = height_ - 1; level > 0; --level) {
+    Visit();
+    const auto* inner = static_cast<const Inner*>(block);
+    above += inner->offset;
+    std::uint32_t lo = 0;
+    std::uint32_t hi = inner->count - 1;
+    while (lo < hi) {
+      const std::uint32_t middle = lo + (hi - lo) / 2;
+      const std::uint64_t prefix = inner->prefix[middle];
+      if (prefix != key_prefix ? prefix < key_prefix : passes(inner->last[middle])) {
+        lo = middle + 1;
+      } else {
+        hi = middle;
+      }
+    }
+    for (std::uint32_t i = 0; i < lo; ++i) position += inner->sizes[i];
+    block = inner->children[lo];
+  }
+  Visit();
+  const auto* leaf = static_cast<const Leaf*>(block);
+  above += leaf->offset;
+  // The search of the leaf looks at a few of its entries, each a trip to
+  // memory that waits for the one before; asking for all of them at once
+  // lets those trips overlap.
+  for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
+  std::uint32_t lo = 0;
+  std::uint32_t hi = leaf->count - 1;
+  while (lo < hi) {
+    const std::uint32_t middle = lo + (hi - lo) / 2;
+    if (passes(leaf->entries[middle])) {
+      lo = middle + 1;
+    } else {
+      hi = middle;
+    }
+  }
+  around.position = position + lo;
+  around.at = {leaf->entries[lo], above + leaf->depths[lo]};
+  if (lo > 0) around.before = {leaf->entries[lo - 1], above + leaf->depths[lo - 1]};
+  if (lo + 1 < leaf->count) around.after = {leaf->entries[lo + 1], above + leaf->depths[lo + 1]};
+  return around;
+}
+
+OrderIndex::Around OrderIndex::LowerBoundAround(const std::string& key) const {
+  return Bound<false>(key);
+}
+std::size_t OrderIndex::LowerBound(const std::string& key) const {
+  return Bound<false>(key).position;
+}
+std::size_t OrderIndex::UpperBound(const std::string& key) const {
+  return Bound<true>(key).position;
+}
+
+void OrderIndex::Rekey(std::size_t position) {
+  Block* block = root_;
+  for (int level = height_ - 1; level > 0; --level) {
+    auto* inner = static_cast<Inner*>(block);
+    std::uint32_t i = 0;
+    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+    inner->prefix[i] = Prefix(inner->last[i]->Word);
+    block = inner->children[i];
+  }
+}
+
+// Positions below are relative to the block; depths are in the frame of the
+// block's parent, the block's own offset not yet counted.
+
+OrderIndex::Depth OrderIndex::LeastIn(const Block* block, int level, std::size_t from,
+                                      std::size_t to) const {
+  Visit();
+  Depth least = std::numeric_limits<Depth>::max();
+  if (level == 0) {
+    const auto* leaf = static_cast<const Leaf*>(block);
+    least = *std::min_element(leaf->depths + from, leaf->depths + to);
+    return leaf->offset + least;
+  }
+  const auto* inner = static_cast<const Inner*>(block);
+  std::size_t begin = 0;
+  for (std::uint32_t i = 0; i < inner->count && begin < to; ++i) {
+    const std::size_t end = begin + inner->sizes[i];
+    if (end > from) {
+      if (from <= begin && end <= to) {
+        least = std::min(least, inner->least[i]);
+      } else {
+        least = std::min(least,
+                         LeastIn(inner->children[i],
+                                 level - 1,
+                                 std::max(from, begin) - begin,
+                                 std::min(to, end) - begin));
+      }
+    }
+    begin = end;
+  }
+  return inner->offset + least;
+}
+
+OrderIndex::Depth OrderIndex::LeastDepth(std::size_t from, std::size_t to) const {
+  assert(from < to && to <= size_);
+  return LeastIn(root_, height_ - 1, from, to);
+}
+
+std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, Depth limit,
+                               Depth above, Slot* found) const {
+  Visit();
+  limit -= block->offset;
+  above += block->offset;
+  if (level == 0) {
+    const auto* leaf = static_cast<const Leaf*>(block);
+    for (std::size_t j = from; j < leaf->count; ++j) {
+      if (leaf->depths[j] <= limit) {
+        *found = {leaf->entries[j], above + leaf->depths[j]};
+        return j;
+      }
+    }
+    return kNone;
+  }
+  const auto* inner = static_cast<const Inner*>(block);
+  std::size_t begin = 0;
+  for (std::uint32_t i = 0; i < inner->count; ++i) {
+    const std::size_t end = begin + inner->sizes[i];
+    // A child wholly after `from` whose least depth is in the limit holds
+    // the answer; only the child that `from` falls in may hold none.
+    if (end > from && inner->least[i] <= limit) {
+      const std::size_t at = NextIn(
+          inner->children[i], level - 1, from > begin ? from - begin : 0, limit, above, found);
+      if (at != kNone) return begin + at;
+    }
+    begin = end;
+  }
+  return kNone;
+}
+
+std::size_t OrderIndex::NextNoDeeper(std::size_t from, Depth limit, Slot* found) const {
+  if (from >= size_) return kNone;
+  Slot unused;
+  return NextIn(root_, height_ - 1, from, limit, 0, found != nullptr ? found : &unused);
+}
+
+std::size_t OrderIndex::PreviousIn(const Block* block, int level, std::size_t to, Depth limit,
+                                   Depth above, Slot* found) const {
+  Visit();
+  limit -= block->offset;
+  above += block->offset;
+  if (level == 0) {
+    const auto* leaf = static_cast<const Leaf*>(block);
+    for (std::size_t j = std::min<std::size_t>(to, leaf->count); j-- > 0;) {
+      if (leaf->depths[j] <= limit) {
+        *found = {leaf->entries[j], above + leaf->depths[j]};
+        return j;
+      }
+    }
+    return kNone;
+  }
+  const auto* inner = static_cast<const Inner*>(block);
+  std::size_t end = 0;
+  for (std::uint32_t i = 0; i < inner->count; ++i) end += inner->sizes[i];
+  for (std::uint32_t i = inner->count; i-- > 0;) {
+    const std::size_t begin = end - inner->sizes[i];
+    if (begin < to && inner->least[i] <= limit) {
+      const std::size_t at =
+          PreviousIn(inner->children[i], level - 1, std::min(to, end) - begin, limit, above, found);
+      if (at != kNone) return begin + at;
+    }
+    end = begin;
+  }
+  return kNone;
+}
+
+std::size_t OrderIndex::PreviousNoDeeper(std::size_t to, Depth limit, Slot* found) const {
+  if (to == 0 || size_ == 0) return kNone;
+  Slot unused;
+  return PreviousIn(
+      root_, height_ - 1, std::min(to, size_), limit, 0, found != nullptr ? found : &unused);
+}
+
+void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to,
+                       Depth delta) noexcept {
+  Visit();
+  if (level == 0) {
+    auto* leaf = static_cast<Leaf*>(block);
+    for (std::size_t j = from; j < to; ++j) leaf->depths[j] += delta;
+    return;
+  }
+  auto* inner = static_cast<Inner*>(block);
+  std::size_t begin = 0;
+  for (std::uint32_t i = 0; i < inner->count && begin < to; ++i) {
+    const std::size_t end = begin + inner->sizes[i];
+    if (end > from) {
+      if (from <= begin && end <= to) {
+        inner->children[i]->offset += delta;
+        inner->least[i] += delta;
+      } else {
+        AddIn(inner->children[i],
+              level - 1,
+              std::max(from, begin) - begin,
+              std::min(to, end) - begin,
+              delta);
+        inner->least[i] = Summarize(inner->children[i], level - 1).least;
+      }
+    }
+    begin = end;
+  }
+}
+
+void OrderIndex::AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept {
+  to = std::min(to, size_);
+  if (from >= to) return;
+  if (from == 0 && to == size_) {
+    root_->offset += delta;
+  } else {
+    AddIn(root_, height_ - 1, from, to, delta);
+  }
+}
+
+namespace {
+
+// Moves `count` slots of a leaf into free slots of another with the same
+// offset.
+void MoveLeafSlots(OrderIndex::Depth* from_depths, node** from_entries, std::size_t count,
+                   OrderIndex::Depth* to_depths, node** to_entries) {
+  std::copy_n(from_depths, count, to_depths);
+  std::copy_n(from_entries, count, to_entries);
+}
+
+}  // namespace
+
+// Puts `entry` at `position` of `block`. When the block is full it is split,
+// and the new block, to the right of this one, is returned for the parent to
+// take; it is taken from `spare`, which the caller filled beforehand, so
+// that nothing here can fail half-way. A split at the block's end gives the
+// new block the one new slot, and one at its start leaves the old block
+// only the new slot: so that entries added in order fill their blocks.
+std::uint32_t OrderIndex::ChildFor(const Inner* inner, std::size_t& position, bool at_end) {
+  std::uint32_t i = 0;
+  if (at_end) {
+    i = inner->count - 1;
+    position = inner->sizes[i];
+  } else {
+    while (i + 1 < inner->count && position >= inner->sizes[i]) position -= inner->sizes[i++];
+  }
+  return i;
+}
+
+OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t position, bool at_end,
+                                        node* entry, Depth depth, Block**& spare) {
+  Visit();
+  depth -= block->offset;
+  const std::size_t full = level == 0 ? slots_per_leaf_ : slots_per_block_;
+  if (level == 0) {
+    auto* leaf = static_cast<Leaf*>(block);
+    const auto put = [](Leaf* into, std::size_t at, node* new_entry, Depth new_depth) {
+      std::copy_backward(
+          into->entries + at, into->entries + into->count, into->entries + into->count + 1);
+      std::copy_backward(
+          into->depths + at, into->depths + into->count, into->depths + into->count + 1);
+      into->entries[at] = new_entry;
+      into->depths[at] = new_depth;
+      ++into->count;
+    };
+    if (leaf->count < full) {
+      put(leaf, position, entry, depth);
+      return nullptr;
+    }
+    auto* right = static_cast<Leaf*>(*spare++);
+    right->offset = leaf->offset;
+    ++leaves_;
+    if (position == leaf->count) {
+      put(right, 0, entry, depth);
+    } else if (position == 0) {
+      MoveLeafSlots(leaf->depths, leaf->entries, leaf->count, right->depths, right->entries);
+      right->count = leaf->count;
+      leaf->count = 0;
+      put(leaf, 0, entry, depth);
+    } else {
+      const std::uint32_t half = leaf->count / 2;
+      MoveLeafSlots(leaf->depths + half,
+                    leaf->entries + half,
+                    leaf->count - half,
+                    right->depths,
+                    right->entries);
+      right->count = leaf->count - half;
+      leaf->count = half;
+      if (position <= half) {
+        put(leaf, position, entry, depth);
+      } else {
+        put(right, position - half, entry, depth);
+      }
+    }
+    return right;
+  }
+
+  auto* inner = static_cast<Inner*>(block);
+  const std::uint32_t i = ChildFor(inner, position, at_end);
+  Block* extra = InsertIn(inner->children[i], level - 1, position, at_end, entry, depth, spare);
+  if (extra == nullptr) {
+    // The child took the entry without a split: its summary changes by the
+    // one entry, with no need to look through the child again.
+    if (position == inner->sizes[i]) {
+      inner->last[i] = entry;
+      inner->prefix[i] = Prefix(entry->Word);
+    }
+    ++inner->sizes[i];
+    inner->least[i] = std::min(inner->least[i], depth);
+    return nullptr;
+  }
+  Keep(inner, i, inner->children[i], level - 1, false);
+  const auto put = [&](Inner* into, std::uint32_t at, Block* child) {
+    OpenChild(into, at);
+    Keep(into, at, child, level - 1, true);
+  };
+  const std::uint32_t at = i + 1;
+  if (inner->count < full) {
+    put(inner, at, extra);
+    return nullptr;
+  }
+  auto* right = static_cast<Inner*>(*spare++);
+  right->offset = inner->offset;
+  if (at == inner->count) {
+    put(right, 0, extra);
+  } else {
+    const std::uint32_t half = inner->count / 2;
+    MoveChildren(inner, half, inner->count - half, right, 0);
+    right->count = inner->count - half;
+    inner->count = half;
+    if (at <= half) {
+      put(inner, at, extra);
+    } else {
+      put(right, at - half, extra);
+    }
+  }
+  return right;
+}
+
+void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
+  assert(position <= size_);
+  if (root_ == nullptr) {
+    root_ = new Leaf;
+    height_ = 1;
+    leaves_ = 1;
+  }
+  const bool at_end = position == size_;
+  // The blocks the insertion splits are the full ones at the bottom of its
+  // path, and a new root when every block on it is full. They are made
+  // first, so that running out of memory leaves the index as it was.
+  bool full[kMaxHeight];
+  {
+    const Block* block = root_;
+    std::size_t at = position;
+    for (int level = height_ - 1; level >= 0; --level) {
+      full[level] = block->count == (level == 0 ? slots_per_leaf_ : slots_per_block_);
+      if (level == 0) break;
+      const auto* inner = static_cast<const Inner*>(block);
+      const std::uint32_t i = ChildFor(inner, at, at_end);
+      block = inner->children[i];
+    }
+  }
+  int splits = 0;
+  while (splits < height_ && full[splits]) ++splits;
+  assert(height_ + 1 < kMaxHeight);
+  Block* spares[kMaxHeight + 1] = {};
+  struct Unused {
+    Block** spares;
+    int made = 0;
+    ~Unused() {
+      for (int k = 0; k < made; ++k) {
+        if (spares[k] == nullptr) continue;
+        if (k == 0) {
+          delete static_cast<Leaf*>(spares[k]);
+        } else {
+          delete static_cast<Inner*>(spares[k]);
+        }
+      }
+    }
+  } unused{spares};
+  const int needed = splits + (splits == height_ ? 1 : 0);
+  for (int k = 0; k < needed; ++k) {
+    if (k == 0) {
+      spares[k] = new Leaf;
+    } else {
+      spares[k] = new Inner;
+    }
+    unused.made = k + 1;
+  }
+
+  Block** spare = spares;
+  Block* extra = InsertIn(root_, height_ - 1, position, at_end, entry, depth, spare);
+  if (extra != nullptr) {
+    auto* top = static_cast<Inner*>(*spare++);
+    Keep(top, 0, root_, height_ - 1, true);
+    Keep(top, 1, extra, height_ - 1, true);
+    top->count = 2;
+    root_ = top;
+    ++height_;
+  }
+  // The spares used now belong to the index.
+  for (Block** used = spares; used != spare; ++used) *used = nullptr;
+  ++size_;
+}
+
+// Takes out the slot at `position` of `block`. Tells whether the block is
+// left empty, and of the slot taken out its depth in the frame of the
+// block's parent and whether it was the block's last: what the parent needs
+// to mend its summary of the block without looking through it again.
+OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t position) noexcept {
+  Visit();
+  if (level == 0) {
+    auto* leaf = static_cast<Leaf*>(block);
+    const Erased erased{
+        leaf->count == 1, leaf->offset + leaf->depths[position], position + 1 == leaf->count};
+    std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
+    std::copy(leaf->depths + position + 1, leaf->depths + leaf->count, leaf->depths + position);
+    --leaf->count;
+    return erased;
+  }
+  auto* inner = static_cast<Inner*>(block);
+  std::uint32_t i = 0;
+  while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+  const Erased below = EraseIn(inner->children[i], level - 1, position);
+  const Erased erased{false, inner->offset + below.depth, below.last && i + 1 == inner->count};
+  if (below.empty) {
+    Free(inner->children[i], level - 1);
+    if (level == 1) --leaves_;
+    MoveChildren(inner, i + 1, inner->count - i - 1, inner, i);
+    --inner->count;
+    return {inner->count == 0, erased.depth, erased.last};
+  }
+  if (below.depth <= inner->least[i] || below.last) {
+    Keep(inner, i, inner->children[i], level - 1, false);
+  } else {
+    --inner->sizes[i];  // the least depth and the last entry stay
+  }
+  return erased;
+}
+
+void OrderIndex::Erase(std::size_t position) noexcept {
+  assert(position < size_);
+  --size_;
+  if (EraseIn(root_, height_ - 1, position).empty) {
+    Clear();
+    return;
+  }
+  // A root with one child gives way to it.
+  while (height_ > 1 && root_->count == 1) {
+    auto* top = static_cast<Inner*>(root_);
+    root_ = top->children[0];
+    root_->offset += top->offset;
+    delete top;
+    --height_;
+  }
+}
+
+std::string OrderIndex::FaultAgainst(const node* root) const {
+  std::vector<Slot> sequence;
+  if (root_ != nullptr) {
+    auto collect = [&](node* entry, Depth depth) { sequence.push_back({entry, depth}); };
+    ForEach(root_, height_ - 1, 0, collect);
+  }
+  if (sequence.size() != size_) return "the index counts its entries wrong";
+  std::size_t position = 0;
+  std::string fault;
+  WalkSymmetric<&node::tl, &node::ptr>(root, 0, [&](const node& entry, int level) {
+    if (fault.empty()) {
+      if (position >= sequence.size()) {
+        fault = "the tree has entries the index lacks";
+      } else if (sequence[position].entry != &entry) {
+        fault = "the index has another entry at position " + std::to_string(position);
+      } else if (sequence[position].depth != level) {
+        fault = "the index has a wrong depth at position " + std::to_string(position);
+      }
+    }
+    ++position;
+  });
+  if (fault.empty() && position != sequence.size()) fault = "the index has entries the tree lacks";
+  if (!fault.empty()) return fault;
+
+  // Every block's summaries against what they summarise.
+  std::size_t leaves = 0;
+  std::vector<std::pair<const Block*, int>> pending;
+  if (root_ != nullptr) pending.emplace_back(root_, height_ - 1);
+  while (!pending.empty()) {
+    auto [block, level] = pending.back();
+    pending.pop_back();
+    if (block->count == 0 || block->count > (level == 0 ? slots_per_leaf_ : slots_per_block_)) {
+      return "a block's count is wrong";
+    }
+    if (level == 0) {
+      ++leaves;
+      continue;
+    }
+    const auto* inner = static_cast<const Inner*>(block);
+    for (std::uint32_t i = 0; i < inner->count; ++i) {
+      if (inner->children[i]->count == 0) return "a block is empty";
+      const Summary summary = Summarize(inner->children[i], level - 1);
+      if (summary.size != inner->sizes[i] || summary.least != inner->least[i] ||
+          summary.last != inner->last[i] || Prefix(summary.last->Word) != inner->prefix[i]) {
+        return "a block's summary of a child is wrong";
+      }
+      pending.emplace_back(inner->children[i], level - 1);
+    }
+  }
+  if (leaves != leaves_) return "the index counts its leaves wrong";
+  return "";
+}

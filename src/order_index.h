@@ -1,0 +1,176 @@
+// The order index: the tree's entries in in-order, each with its depth, kept
+// in a balanced tree of wide blocks, so that a place in a tree of any shape
+// is found in time that grows with the logarithm of its size.
+//
+// Why depths are enough. The depths in in-order describe the tree's shape
+// fully: every subtree is a contiguous stretch of the sequence, its root the
+// shallowest entry of the stretch; an entry's parent is the nearer to it in
+// depth of the nearest shallower entry on its left and on its right; and the
+// in-order neighbours of a gap are an entry and its descendant, the deeper of
+// the two having the gap's empty link. So every walk down the tree can be
+// answered by searches of the sequence: by word (it is sorted), and by depth
+// (the nearest entry no deeper than a given depth, the least depth of a
+// stretch).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "node.h"
+
+class OrderIndex {
+ public:
+  using Depth = std::int32_t;
+  // What a search of the sequence returns when no position qualifies.
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  // The most slots an inner block has, and a leaf; a test may ask for
+  // fewer, to have many levels of blocks with few entries. Leaves are
+  // narrower: a search looks at the entries of one leaf, a trip to memory
+  // each, where in inner blocks the first bytes of the words it compares
+  // with are kept at hand.
+  static constexpr std::size_t kMaxSlots = 64;
+  static constexpr std::size_t kMaxLeafSlots = 32;
+
+  struct Slot {
+    node* entry = nullptr;
+    Depth depth = 0;
+  };
+  // A position and the slots at it and on either side of it, each with a
+  // null entry when out of the sequence or (for the sides) in another block.
+  struct Around {
+    std::size_t position;
+    Slot at;
+    Slot before;
+    Slot after;
+  };
+
+  // The steps a walk from the root in a tree of `entries` may take before
+  // the rest count as costly: twice the depth of a balanced tree, and some.
+  static std::size_t WalkAllowance(std::size_t entries) {
+    std::size_t log2 = 0;
+    while (entries >>= 1) ++log2;
+    return 2 * log2 + 16;
+  }
+  // Whether walks whose costly steps add up to `costly_steps` have cost
+  // enough to pay for building the index of a tree of `entries`, which
+  // takes about one step an entry: a quarter of that keeps a tree whose
+  // walks are short, as words typed in no order make, from ever paying.
+  static bool WorthBuilding(std::size_t costly_steps, std::size_t entries) {
+    return costly_steps > 0 && costly_steps >= entries / 4;
+  }
+
+  explicit OrderIndex(std::size_t slots_per_block = kMaxSlots);
+  ~OrderIndex() { Clear(); }
+  OrderIndex(const OrderIndex&) = delete;
+  OrderIndex& operator=(const OrderIndex&) = delete;
+  OrderIndex(OrderIndex&& other) noexcept;
+  OrderIndex& operator=(OrderIndex&& other) noexcept;
+
+  // Fills the empty index with the tree at `root`: its entries in in-order,
+  // each with its depth, the root's being 0. Throws std::bad_alloc, leaving
+  // the index empty.
+  void Load(const node* root);
+  // Fills a new index with this one's sequence, in blocks three quarters
+  // full, and takes its place: the room of erased slots comes back. Throws
+  // std::bad_alloc, leaving this index as it was.
+  void Compact();
+  // Frees every block; the index is left empty.
+  void Clear() noexcept;
+
+  std::size_t size() const { return size_; }
+  // The slots that the blocks at the bottom level hold, used or not.
+  std::size_t slots() const { return leaves_ * slots_per_leaf_; }
+  std::size_t slots_per_leaf() const { return slots_per_leaf_; }
+
+  // The entry at `position` and its depth; only below size().
+  Slot At(std::size_t position) const;
+  // The first position whose word is not less than `key`, or size().
+  std::size_t LowerBound(const std::string& key) const;
+  // The same, with the slots around it.
+  Around LowerBoundAround(const std::string& key) const;
+  // The first position whose word is greater than `key`, or size().
+  std::size_t UpperBound(const std::string& key) const;
+  // The least depth among the positions [from, to), which must not be empty.
+  Depth LeastDepth(std::size_t from, std::size_t to) const;
+  // The first position at or after `from` whose depth is at most `limit`,
+  // or kNone; `found`, when given, gets its slot.
+  std::size_t NextNoDeeper(std::size_t from, Depth limit, Slot* found = nullptr) const;
+  // The last position before `to` whose depth is at most `limit`, or kNone.
+  std::size_t PreviousNoDeeper(std::size_t to, Depth limit, Slot* found = nullptr) const;
+
+  // Puts `entry` with `depth` at `position` (at most size()), the entries
+  // from there on moving one position up. Throws std::bad_alloc, leaving the
+  // index as it was.
+  void Insert(std::size_t position, node* entry, Depth depth);
+  // Takes out the entry at `position`; the ones after it move one down.
+  // Allocates nothing.
+  void Erase(std::size_t position) noexcept;
+  // Tells the index that the word of the entry at `position` has changed,
+  // keeping its place in the order.
+  void Rekey(std::size_t position);
+  // Adds `delta` to the depths of the positions [from, to).
+  void AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept;
+
+  // What is wrong with the index as the order index of the tree at `root`:
+  // its sequence, its depths and the summaries its blocks keep of their
+  // children. Empty when nothing is.
+  std::string FaultAgainst(const node* root) const;
+
+  // The blocks and entries looked at so far, where the index is compiled
+  // with DICTIONARY_COUNT_VISITS (a test build); elsewhere always 0.
+  std::size_t visits() const { return visits_; }
+
+ private:
+  struct Block;
+  struct Leaf;
+  struct Inner;
+  struct Summary;
+  class Loader;
+
+  void Visit() const {
+#ifdef DICTIONARY_COUNT_VISITS
+    ++visits_;
+#endif
+  }
+  template <bool kOrEqual>
+  Around Bound(const std::string& key) const;
+  Summary Summarize(const Block* block, int level) const;
+  // Sets what `inner` keeps of its child `child` at `i`.
+  void Keep(Inner* inner, std::uint32_t i, Block* child, int child_level, bool fresh) const;
+  static void MoveChildren(Inner* from, std::uint32_t first, std::uint32_t count, Inner* to,
+                           std::uint32_t at);
+  // Makes room for a child at `at`, moving those from there on up.
+  static void OpenChild(Inner* inner, std::uint32_t at);
+  Depth LeastIn(const Block* block, int level, std::size_t from, std::size_t to) const;
+  std::size_t NextIn(const Block* block, int level, std::size_t from, Depth limit, Depth above,
+                     Slot* found) const;
+  std::size_t PreviousIn(const Block* block, int level, std::size_t to, Depth limit, Depth above,
+                         Slot* found) const;
+  // The child of `inner` that an insertion at `position` goes into, with
+  // `position` made the child's own; `at_end` when it is past every entry.
+  static std::uint32_t ChildFor(const Inner* inner, std::size_t& position, bool at_end);
+  Block* InsertIn(Block* block, int level, std::size_t position, bool at_end, node* entry,
+                  Depth depth, Block**& spare);
+  // The last slot; only while the index is not empty.
+  Slot Last() const;
+  struct Erased {
+    bool empty;
+    Depth depth;
+    bool last;
+  };
+  Erased EraseIn(Block* block, int level, std::size_t position) noexcept;
+  void AddIn(Block* block, int level, std::size_t from, std::size_t to, Depth delta) noexcept;
+  void Free(Block* block, int level) noexcept;
+  template <class Each>
+  void ForEach(const Block* block, int level, Depth above, Each& each) const;
+
+  std::size_t slots_per_block_;
+  std::size_t slots_per_leaf_;
+  Block* root_ = nullptr;   // null while empty
+  int height_ = 0;          // levels of blocks: 1 when the root is a leaf
+  std::size_t size_ = 0;    // entries in the sequence
+  std::size_t leaves_ = 0;  // blocks at the bottom level
+  mutable std::size_t visits_ = 0;
+};

@@ -1,0 +1,211 @@
+#include "tree.h"
+
+#include <cassert>
+#include <new>
+
+namespace {
+
+IndexUse index_use;
+
+}  // namespace
+
+void SetIndexUse(const IndexUse& use) { index_use = use; }
+
+void Tree::DropIndex() noexcept {
+  visits_ += index_.visits();
+  index_ = OrderIndex();
+  indexed_ = false;
+  costly_steps_ = 0;
+}
+
+void Tree::Charge(std::size_t steps) {
+  Count(steps);
+  const std::size_t allowance = OrderIndex::WalkAllowance(slabs_.Live());
+  if (steps > allowance) costly_steps_ += steps - allowance;
+}
+
+void Tree::Prepare() {
+  if (indexed_ || index_use.when == IndexUse::When::kNever) return;
+  const bool costly = OrderIndex::WorthBuilding(costly_steps_, slabs_.Live());
+  if (!costly && index_use.when != IndexUse::When::kAlways) return;
+  visits_ += index_.visits();
+  costly_steps_ = 0;
+  try {
+    index_ = OrderIndex(index_use.slots_per_block);
+    index_.Load(root_.get());
+    indexed_ = true;
+  } catch (const std::bad_alloc&) {
+    DropIndex();
+  }
+}
+
+std::size_t Tree::PositionOf(const std::string& key, OrderIndex::Around& found) const {
+  found = index_.LowerBoundAround(key);
+  const std::size_t first = found.position;
+  if (first == index_.size() || found.at.entry->Word != key) return OrderIndex::kNone;
+  // The copies are a run of the sequence, their subtree's root the
+  // shallowest; it is the first that the search from the root meets.
+  if (found.after.entry == nullptr && first + 1 < index_.size()) found.after = index_.At(first + 1);
+  if (found.after.entry == nullptr || found.after.entry->Word != key) return first;
+  const std::size_t end = index_.UpperBound(key);
+  found.position = index_.NextNoDeeper(first, index_.LeastDepth(first, end), &found.at);
+  found.before = found.after = OrderIndex::Slot{};  // not known there
+  return found.position;
+}
+
+// The parent is the deeper of the nearest entries shallower than the entry
+// on either side: the entry is on the greater side of one to its left, the
+// lesser side of one to its right.
+Link& Tree::LinkTo(std::size_t position, const OrderIndex::Slot& slot,
+                   const OrderIndex::Slot& before, const OrderIndex::Slot& after) {
+  if (slot.depth == 0) return root_;
+  // A neighbour one level up is the nearest shallower entry on its side,
+  // and so the parent: mostly the case, which spares the searches.
+  if (before.entry != nullptr && before.depth == slot.depth - 1) return before.entry->ptr;
+  if (after.entry != nullptr && after.depth == slot.depth - 1) return after.entry->tl;
+  OrderIndex::Slot parent;
+  if (index_.PreviousNoDeeper(position, slot.depth - 1, &parent) != OrderIndex::kNone &&
+      parent.depth == slot.depth - 1) {
+    return parent.entry->ptr;
+  }
+  [[maybe_unused]] const std::size_t right =
+      index_.NextNoDeeper(position + 1, slot.depth - 1, &parent);
+  assert(right != OrderIndex::kNone && parent.depth == slot.depth - 1);
+  return parent.entry->tl;
+}
+
+node* Tree::Find(const std::string& key) {
+  Prepare();
+  if (indexed_) {
+    OrderIndex::Around found;
+    return PositionOf(key, found) == OrderIndex::kNone ? nullptr : found.at.entry;
+  }
+  Link* link = &root_;
+  std::size_t steps = 0;
+  for (; *link && (*link)->Word != key; ++steps) link = &SideFor(**link, key);
+  Charge(steps);
+  return link->get();
+}
+
+// The new word goes into the gap before the first word not less than it.
+// Of the entries on either side of a gap, one is below the other, and the
+// lower one has the empty link: the greater side of the one on the left, or
+// the lesser side of the one on the right.
+void Tree::Hang(Link entry) {
+  Prepare();
+  const std::string& key = entry->Word;
+  if (indexed_) {
+    const OrderIndex::Around around = index_.LowerBoundAround(key);
+    const std::size_t position = around.position;
+    Link* link = &root_;
+    OrderIndex::Depth depth = 0;
+    if (index_.size() > 0) {
+      const bool has_left = position > 0;
+      const bool has_right = position < index_.size();
+      OrderIndex::Slot left = around.before;
+      if (has_left && left.entry == nullptr) left = index_.At(position - 1);
+      const OrderIndex::Slot right = around.at;
+      if (has_left && (!has_right || left.depth > right.depth)) {
+        link = &left.entry->ptr;
+        depth = left.depth + 1;
+      } else {
+        link = &right.entry->tl;
+        depth = right.depth + 1;
+      }
+    }
+    assert(!*link);
+    try {
+      index_.Insert(position, entry.get(), depth);
+    } catch (const std::bad_alloc&) {
+      DropIndex();
+    }
+    *link = std::move(entry);
+    return;
+  }
+  Link* link = &root_;
+  std::size_t steps = 0;
+  for (; *link; ++steps) link = &SideFor(**link, key);
+  Charge(steps);
+  *link = std::move(entry);
+}
+
+Tree::Removal Tree::RemoveByWalk(const std::string& key) {
+  Link* found = &root_;
+  std::size_t steps = 0;
+  for (; *found && (*found)->Word != key; ++steps) found = &SideFor(**found, key);
+  if (!*found) {
+    Charge(steps);
+    return Removal::kNotFound;
+  }
+  node& entry = **found;
+  const bool leaf = !entry.tl && !entry.ptr;
+  Link gone;
+  if (entry.tl && entry.ptr) {
+    Link* successor = &entry.ptr;
+    for (; (*successor)->tl; ++steps) successor = &(*successor)->tl;
+    gone = std::move(*successor);
+    *successor = std::move(gone->ptr);
+    entry.Word = std::move(gone->Word);
+    entry.Meaning = std::move(gone->Meaning);
+  } else {
+    gone = std::move(*found);
+    *found = std::move(gone->tl ? gone->tl : gone->ptr);
+  }
+  Charge(steps);
+  slabs_.Free(std::move(gone));
+  return leaf ? Removal::kLeaf : Removal::kInner;
+}
+
+// A side that moves up into the removed entry's place is a stretch of the
+// sequence next to it, which ends at the first entry on that side no deeper
+// than the removed one; each of its entries comes a level nearer the root.
+Tree::Removal Tree::Remove(const std::string& key) {
+  Prepare();
+  if (!indexed_) return RemoveByWalk(key);
+  OrderIndex::Around around;
+  const std::size_t position = PositionOf(key, around);
+  if (position == OrderIndex::kNone) return Removal::kNotFound;
+  const OrderIndex::Slot found = around.at;
+  node& entry = *found.entry;
+  const bool leaf = !entry.tl && !entry.ptr;
+  Link gone;
+  if (entry.tl && entry.ptr) {
+    // The successor is next in the sequence; the entry that stays keeps its
+    // slot, and the successor's goes.
+    const OrderIndex::Slot next =
+        around.after.entry != nullptr ? around.after : index_.At(position + 1);
+    Link& successor = LinkTo(position + 1, next, found, OrderIndex::Slot{});
+    if (next.entry->ptr) {
+      index_.AddToDepths(position + 2, index_.NextNoDeeper(position + 2, next.depth), -1);
+    }
+    index_.Erase(position + 1);
+    gone = std::move(successor);
+    successor = std::move(gone->ptr);
+    entry.Word = std::move(gone->Word);
+    entry.Meaning = std::move(gone->Meaning);
+    index_.Rekey(position);
+  } else {
+    Link& link = LinkTo(position, found, around.before, around.after);
+    if (entry.ptr) {
+      index_.AddToDepths(position + 1, index_.NextNoDeeper(position + 1, found.depth), -1);
+    } else if (entry.tl) {
+      const std::size_t before = index_.PreviousNoDeeper(position, found.depth);
+      index_.AddToDepths(before == OrderIndex::kNone ? 0 : before + 1, position, -1);
+    }
+    index_.Erase(position);
+    gone = std::move(link);
+    link = std::move(gone->tl ? gone->tl : gone->ptr);
+  }
+  slabs_.Free(std::move(gone));
+  // Once fewer than half the slots are in use, and packing them would free
+  // a block, the index is packed, so its memory follows the tree's size.
+  const std::size_t block = index_.slots_per_leaf();
+  if (2 * index_.size() + 2 * block < index_.slots()) {
+    try {
+      index_.Compact();
+    } catch (const std::bad_alloc&) {
+      DropIndex();
+    }
+  }
+  return leaf ? Removal::kLeaf : Removal::kInner;
+}

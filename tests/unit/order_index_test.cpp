@@ -1,0 +1,330 @@
+// The order index on its own, against a plain sequence, and the tree's use of
+// it against the walk from the root: random operations on trees of every
+// shape, with blocks of a few slots so that splits, merges upwards and
+// packing happen often.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "allocations.h"
+#include "dictionary.h"
+#include "invariants.h"
+#include "order_index.h"
+#include "support.h"
+#include "tree.h"
+
+namespace {
+
+// Restores the tree's usual use of the index when a test ends.
+struct IndexUseForTest {
+  explicit IndexUseForTest(IndexUse use) { SetIndexUse(use); }
+  ~IndexUseForTest() { SetIndexUse({}); }
+};
+
+constexpr IndexUse kAlwaysSmall{IndexUse::When::kAlways, 3};
+constexpr IndexUse kNever{IndexUse::When::kNever, OrderIndex::kMaxSlots};
+
+TEST(OrderIndex, AgreesWithAPlainSequenceUnderRandomChanges) {
+  for (const std::size_t slots : {3u, 4u, 7u, 64u}) {
+    std::mt19937 rng(static_cast<unsigned>(slots));
+    Tree owner;  // the entries' slab set; the entries are not linked
+    std::vector<node*> words;
+    for (int w = 0; w < 12; ++w)
+      words.push_back(owner.slabs().Make("w" + std::to_string(10 + w), "m").get());
+    OrderIndex index(slots);
+    std::vector<OrderIndex::Slot> model;
+    const auto word_at = [&](std::size_t i) { return model[i].entry->Word; };
+    const auto pick = [&](std::size_t below) {
+      return std::uniform_int_distribution<std::size_t>(0, below - 1)(rng);
+    };
+    for (int step = 0; step < 6000; ++step) {
+      const std::size_t what = pick(10);
+      if (what < 5 || model.empty()) {
+        // A copy of a word, anywhere among its copies, so the sequence stays sorted.
+        node* entry = words[pick(words.size())];
+        const auto less = [](const OrderIndex::Slot& s, const std::string& key) {
+          return KeyLess(s.entry->Word, key);
+        };
+        const auto first = std::lower_bound(model.begin(), model.end(), entry->Word, less);
+        auto last = first;
+        while (last != model.end() && last->entry->Word == entry->Word) ++last;
+        const std::size_t at = static_cast<std::size_t>(first - model.begin()) +
+                               pick(static_cast<std::size_t>(last - first) + 1);
+        const auto depth = static_cast<OrderIndex::Depth>(pick(40));
+        index.Insert(at, entry, depth);
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), {entry, depth});
+      } else if (what < 8) {
+        const std::size_t at = pick(model.size());
+        index.Erase(at);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+      } else {
+        const std::size_t from = pick(model.size() + 1);
+        const std::size_t to = from + pick(model.size() - from + 1);
+        const OrderIndex::Depth delta = pick(2) == 0 ? -1 : 3;
+        index.AddToDepths(from, to, delta);
+        for (std::size_t i = from; i < to; ++i) model[i].depth += delta;
+      }
+      if (step % 500 == 0 && index.size() * 2 < index.slots()) index.Compact();
+
+      ASSERT_EQ(index.size(), model.size()) << "slots " << slots << ", step " << step;
+      for (std::size_t i = 0; i < model.size(); ++i) {
+        const OrderIndex::Slot got = index.At(i);
+        ASSERT_EQ(got.entry, model[i].entry)
+            << "slots " << slots << ", step " << step << " at " << i;
+        ASSERT_EQ(got.depth, model[i].depth)
+            << "slots " << slots << ", step " << step << " at " << i;
+      }
+      if (model.empty()) continue;
+      const std::string key = "w" + std::to_string(9 + pick(14));
+      std::size_t lower = 0;
+      while (lower < model.size() && KeyLess(word_at(lower), key)) ++lower;
+      std::size_t upper = lower;
+      while (upper < model.size() && !KeyLess(key, word_at(upper))) ++upper;
+      ASSERT_EQ(index.LowerBound(key), lower) << key;
+      ASSERT_EQ(index.UpperBound(key), upper) << key;
+      const std::size_t from = pick(model.size());
+      const std::size_t to = from + 1 + pick(model.size() - from);
+      OrderIndex::Depth least = model[from].depth;
+      for (std::size_t i = from; i < to; ++i) least = std::min(least, model[i].depth);
+      ASSERT_EQ(index.LeastDepth(from, to), least);
+      const auto limit = static_cast<OrderIndex::Depth>(pick(45)) - 3;
+      std::size_t next = from;
+      while (next < model.size() && model[next].depth > limit) ++next;
+      ASSERT_EQ(index.NextNoDeeper(from, limit), next == model.size() ? OrderIndex::kNone : next);
+      std::size_t previous = to;
+      while (previous > 0 && model[previous - 1].depth > limit) --previous;
+      ASSERT_EQ(index.PreviousNoDeeper(to, limit),
+                previous == 0 ? OrderIndex::kNone : previous - 1);
+    }
+  }
+}
+
+// Word numbers in the typing orders that give a tree its shape.
+std::vector<int> Shape(const std::string& shape, int count, std::mt19937& rng) {
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = i;
+  if (shape == "reversed") std::reverse(numbers.begin(), numbers.end());
+  if (shape == "zigzag") {
+    std::vector<int> zigzag;
+    for (int lo = 0, hi = count - 1; lo <= hi; ++lo, --hi) {
+      zigzag.push_back(lo);
+      if (lo != hi) zigzag.push_back(hi);
+    }
+    numbers = zigzag;
+  }
+  if (shape == "two branches") {
+    std::vector<int> branches{count / 2};
+    for (int step = 1; static_cast<int>(branches.size()) < count; ++step) {
+      if (count / 2 + step < count) branches.push_back(count / 2 + step);
+      if (count / 2 - step >= 0) branches.push_back(count / 2 - step);
+    }
+    numbers = branches;
+  }
+  if (shape == "no order") std::shuffle(numbers.begin(), numbers.end(), rng);
+  return numbers;
+}
+
+// A number below `n`, for the tests' random choices.
+int Below(std::mt19937& rng, int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+std::string Word(int n) {
+  char word[8];
+  std::snprintf(word, sizeof word, "w%03d", n);
+  return word;
+}
+
+// The tree's shape and contents, as the drawing would show them.
+std::string Drawn(const Tree& tree) {
+  std::string drawn;
+  WalkSymmetric<&node::tl, &node::ptr>(tree.get(), 0, [&](const node& entry, int level) {
+    drawn +=
+        std::to_string(level) + ":" + entry.Word + "=" + std::string(entry.Meaning.view()) + " ";
+  });
+  return drawn;
+}
+
+// Two trees, one asking the index for every place and one walking, take the
+// same random operations; after each they must be the same tree, and the
+// index must agree with its tree.
+TEST(OrderIndex, TreesThroughTheIndexAreTheTreesTheWalkMakes) {
+  std::mt19937 rng(7);
+  for (const char* shape : {"sorted", "reversed", "zigzag", "two branches", "no order"}) {
+    for (int round = 0; round < 4; ++round) {
+      Tree indexed;
+      Tree walked;
+      const int count = 1 + Below(rng, 300);
+      std::vector<int> typed;
+      for (int n : Shape(shape, count, rng)) {
+        typed.push_back(n);
+        if (Below(rng, 5) == 0) typed.push_back(Below(rng, 2) == 0 ? n : Below(rng, count));
+      }
+      int made = 0;
+      const auto add = [&](int n) {
+        const std::string meaning = "m" + std::to_string(made++);
+        {
+          IndexUseForTest use(kAlwaysSmall);
+          indexed.Hang(indexed.slabs().Make(Word(n), meaning));
+        }
+        IndexUseForTest use(kNever);
+        walked.Hang(walked.slabs().Make(Word(n), meaning));
+      };
+      for (int n : typed) add(n);
+      for (int op = 0; op < 1500; ++op) {
+        const int n = Below(rng, count + 2);
+        const int what = Below(rng, 10);
+        if (what < 3) {
+          add(Below(rng, 4) == 0 ? count + op : n);
+        } else if (what < 5) {
+          node* in_indexed = nullptr;
+          {
+            IndexUseForTest use(kAlwaysSmall);
+            in_indexed = indexed.Find(Word(n));
+          }
+          IndexUseForTest use(kNever);
+          node* in_walked = walked.Find(Word(n));
+          ASSERT_EQ(in_indexed == nullptr, in_walked == nullptr) << shape << " op " << op;
+          if (in_indexed != nullptr) {
+            in_indexed->Meaning = "u" + std::to_string(op);
+            in_walked->Meaning = "u" + std::to_string(op);
+          }
+        } else {
+          Tree::Removal from_indexed;
+          {
+            IndexUseForTest use(kAlwaysSmall);
+            from_indexed = indexed.Remove(Word(n));
+          }
+          IndexUseForTest use(kNever);
+          ASSERT_EQ(from_indexed, walked.Remove(Word(n))) << shape << " op " << op;
+        }
+        ASSERT_NE(indexed.index(), nullptr);
+        ASSERT_EQ(walked.index(), nullptr);
+        const TreeReport report = InspectTree(indexed);
+        ASSERT_TRUE(report.sound()) << shape << " op " << op << ": " << report.fault;
+        ASSERT_EQ(Drawn(indexed), Drawn(walked)) << shape << " op " << op;
+      }
+    }
+  }
+}
+
+// A long chain, whose walks cost the most.
+Tree AscendingTree(int count) {
+  IndexUseForTest use(kNever);
+  Tree tree;
+  for (int n = 0; n < count; ++n) tree.Hang(tree.slabs().Make(Word(n), "m"));
+  return tree;
+}
+
+TEST(OrderIndex, BuiltOnlyOnceWalksHaveCostMoreThanBuildingWould) {
+  Tree chain = Chain(2000, &node::ptr);
+  Tree bushy;
+  {
+    IndexUseForTest use(kNever);
+    std::mt19937 rng(3);
+    for (int n : Shape("no order", 2000, rng)) bushy.Hang(bushy.slabs().Make(Word(n), "m"));
+  }
+  for (int n = 0; n < 200; ++n) {
+    bushy.Find(Word(n * 7 % 2000));
+    bushy.Remove(Word(n * 11 % 2000));
+    bushy.Hang(bushy.slabs().Make(Word(n * 13 % 2000), "m"));
+  }
+  EXPECT_EQ(bushy.index(), nullptr) << "a tree typed in no order paid for an index";
+  chain.Find("w00001990");
+  EXPECT_EQ(chain.index(), nullptr) << "built before walks cost anything";
+  chain.Find("w00001990");
+  EXPECT_NE(chain.index(), nullptr) << "walks of a whole chain, and still no index";
+  // A new dictionary starts without one.
+  ScriptedConsole console("w1 m n");
+  chain = dictionary().Create();
+  EXPECT_EQ(chain.index(), nullptr);
+}
+
+// Memory running out while the index is built or grown drops it: the
+// operation goes on by walking and prints what it would have printed, the
+// tree is the one the walk makes, and nothing leaks. Wherever memory runs
+// out elsewhere, the operation ends with the exception, as before.
+TEST(OrderIndex, MemoryRunningOutForTheIndexDropsItAndTheOperationGoesOn) {
+  const struct {
+    const char* name;
+    const char* typed;
+    void (*operation)(Tree&);
+    bool built_before;  // whether the index exists before the operation
+  } cases[] = {
+      {"building, for an update", "w100 new", [](Tree& t) { dictionary().Update(t); }, false},
+      {"building, for an addition", "w100x m", [](Tree& t) { dictionary().Add(t); }, false},
+      {"growing, for an addition", "w100x m", [](Tree& t) { dictionary().Add(t); }, true},
+  };
+  for (const auto& c : cases) {
+    IndexUseForTest use(kAlwaysSmall);
+    const auto fresh = [&] {
+      Tree tree = AscendingTree(400);
+      if (c.built_before) tree.Find(Word(0));
+      EXPECT_EQ(tree.index() != nullptr, c.built_before) << c.name;
+      return tree;
+    };
+    CountingBuffer expected;  // takes the output without allocating
+    Tree expected_tree = fresh();
+    {
+      ScriptedConsole console(c.typed, &expected);
+      c.operation(expected_tree);
+    }
+    bool dropped = false;
+    bool went_on = false;
+    for (std::size_t nth = 1; !went_on && nth < 100; ++nth) {
+      const std::size_t live = LiveAllocations();
+      {
+        Tree tree = fresh();
+        CountingBuffer printed;
+        bool ran_out = false;
+        {
+          ScriptedConsole console(c.typed, &printed);
+          MemoryRunsOut out(nth);
+          try {
+            c.operation(tree);
+          } catch (const std::bad_alloc&) {
+            ran_out = true;
+          }
+        }
+        EXPECT_TRUE(InspectTree(tree).sound()) << c.name << ", allocation " << nth;
+        if (!ran_out) {
+          EXPECT_EQ(printed.count(), expected.count()) << c.name << ", allocation " << nth;
+          EXPECT_EQ(Drawn(tree), Drawn(expected_tree)) << c.name << ", allocation " << nth;
+          dropped = dropped || tree.index() == nullptr;
+          went_on = tree.index() != nullptr;  // memory ran out after the operation, if at all
+        }
+      }
+      EXPECT_EQ(LiveAllocations(), live) << c.name << ", allocation " << nth;
+    }
+    EXPECT_TRUE(dropped) << c.name << ": memory never ran out for the index";
+  }
+}
+
+// Packing the index after removals needs memory for the packed copy; with
+// none to be had, the index is dropped and the removals go on by walking.
+TEST(OrderIndex, MemoryRunningOutWhilePackingDropsTheIndex) {
+  IndexUseForTest use(kAlwaysSmall);
+  Tree tree = AscendingTree(400);
+  Tree walked = AscendingTree(400);
+  tree.Find(Word(0));
+  ASSERT_NE(tree.index(), nullptr);
+  // Three quarters of the words, a quarter at a time, so that most blocks
+  // keep a slot in use and the rest of their slots lie empty.
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int n = pass; n < 400 && tree.index() != nullptr; n += 4) {
+      Tree::Removal removal;
+      {
+        MemoryRunsOut out(1);
+        removal = tree.Remove(Word(n));
+      }
+      IndexUseForTest walk(kNever);
+      ASSERT_EQ(removal, walked.Remove(Word(n)));
+    }
+  }
+  EXPECT_EQ(tree.index(), nullptr) << "the index was never packed";
+  EXPECT_EQ(Drawn(tree), Drawn(walked));
+  EXPECT_TRUE(InspectTree(tree).sound());
+}
+
+}  // namespace
