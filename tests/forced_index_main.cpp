@@ -1,8 +1,9 @@
 // The program with the order index built before the first operation, in
 // blocks of three slots, so that every operation goes through it at many
-// levels; and, built with assertions on, with the tree and its index checked
-// against each other after every menu choice. Sessions typed into it must
-// print what the walk from the root prints.
+// levels; linked with the checked copy of the program, it checks the tree
+// and its index against each other after every menu choice, whatever the
+// build type. Sessions typed into it must print what the walk from the root
+// prints.
 #include "console.h"
 #include "menu.h"
 #include "tree.h"
