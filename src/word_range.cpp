@@ -99,12 +99,6 @@ Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix, 
   });
 }
 
-CompletionSource StoredWords(const node* root) {
-  return [root](std::string_view prefix, std::size_t cap) {
-    return WordsStartingWith(root, prefix, cap);
-  };
-}
-
 CompletionSource StoredWords(const Tree& tree) {
   return [&tree](std::string_view prefix, std::size_t cap) {
     if (const OrderIndex* index = tree.index()) return WordsStartingWith(*index, prefix, cap);

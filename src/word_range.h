@@ -21,8 +21,6 @@ Completions WordsStartingWith(const node* root, std::string_view prefix, std::si
 // not below the prefix, along the sequence.
 Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix, std::size_t cap);
 
-// A completion source over the tree `root`, for a read at the console.
-CompletionSource StoredWords(const node* root);
-// A completion source over `tree`, through its order index where it has
-// one; the tree must outlive the read.
+// A completion source over `tree`, for a read at the console: through its
+// order index where it has one; the tree must outlive the read.
 CompletionSource StoredWords(const Tree& tree);
