@@ -104,14 +104,6 @@ inline Link& SideFor(node& entry, const std::string& key) {
   return *Pick(KeyLess(entry.Word, key), &entry.ptr, &entry.tl);
 }
 
-// The empty link where an entry for `key` hangs: the plain walk from `root`
-// by the placement rule.
-inline Link& EmptyLinkFor(Link& root, const std::string& key) {
-  Link* link = &root;
-  while (*link) link = &SideFor(**link, key);
-  return *link;
-}
-
 // Asks the memory system for `entry` ahead of a walk that is about to read
 // it: walks over a large tree wait on memory at nearly every entry, and
 // asking for one that will be needed soon, while other work goes on, lets

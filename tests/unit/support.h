@@ -175,12 +175,14 @@ class ScriptedConsole {
   std::size_t written_after_failure_ = 0;
 };
 
-// Hangs a new entry of the tree, holding `word` and `meaning`, by the
-// placement rule, without any dialogue.
+// Hangs a new entry of the tree, holding `word` and `meaning`, at the end
+// of the plain walk from the root by the placement rule, without any
+// dialogue; the tree's order index, if it had one, is dropped.
 inline node& Hang(Tree& tree, const std::string& word, const std::string& meaning) {
-  Link& link = EmptyLinkFor(tree.root(), word);
-  link = tree.slabs().Make(std::string(word), std::string(meaning));
-  return *link;
+  Link* link = &tree.root();
+  while (*link) link = &SideFor(**link, word);
+  *link = tree.slabs().Make(std::string(word), std::string(meaning));
+  return **link;
 }
 
 // A tree holding the given words, hung in order, each meaning its word in
