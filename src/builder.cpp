@@ -91,9 +91,9 @@ inline bool HangsJustBelow(const RangeWalk& at, const std::string& key, RangeWal
 constexpr std::size_t kBatch = TreeBuilder::kBatch;
 
 // Hangs the first `count` of `waiting`, in the order they came, in the tree
-// that `finger` leads into, which is not empty. Returns the
-// index of the finger's step below which the last one's walk started, and
-// adds the steps of the walks to `steps`.
+// that `finger` leads into, which is not empty. Returns the index of the
+// finger's step below which the last one's walk started, and adds the steps
+// of the walks to `steps`.
 std::size_t HangBatch(const Finger& finger, std::array<Link, kBatch>& waiting, std::size_t count,
                       std::size_t& steps, std::size_t& looks) {
   // Where each key's walk starts: below the deepest step of the finger that
