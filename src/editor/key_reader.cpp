@@ -71,16 +71,10 @@ long ReadLine(std::string_view prompt, const CompletionSource&, std::string& lin
       line.push_back('\n');
       return static_cast<long>(line.size());
     }
-    if (WaitForInput(AfterSignal) < 0) return -1;
     char block[1 << 12];
-    const long got = ::read(STDIN_FILENO, block, sizeof block);
-    if (got > 0) {
-      reader->keys.append(block, static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      return 0;  // the terminal hung up
-    } else if (errno != EINTR && !WouldBlock(errno)) {
-      return -1;
-    }
+    const long got = ReadKeys(block, sizeof block, AfterSignal);
+    if (got <= 0) return got;  // 0: the terminal hung up
+    reader->keys.append(block, static_cast<std::size_t>(got));
   }
 }
 

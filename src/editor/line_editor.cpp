@@ -20,7 +20,6 @@
 #include "editor/wide_text.h"
 #include "utf8.h"
 #include "whitespace.h"
-#include "would_block.h"
 
 using editor::AppendNarrow;
 using editor::Widen;
@@ -106,16 +105,10 @@ int ReadMore() {
     state.end -= state.next;
     state.next = 0;
   }
-  while (true) {
-    if (editor::WaitForInput(AfterSignal) != 0) return -1;
-    const long got = ::read(STDIN_FILENO, state.in + state.end, sizeof state.in - state.end);
-    if (got > 0) {
-      state.end += static_cast<std::size_t>(got);
-      return 1;
-    }
-    if (got == 0) return 0;
-    if (errno != EINTR && !WouldBlock(errno)) return -1;
-  }
+  const long got = editor::ReadKeys(state.in + state.end, sizeof state.in - state.end, AfterSignal);
+  if (got <= 0) return static_cast<int>(got);
+  state.end += static_cast<std::size_t>(got);
+  return 1;
 }
 
 // Makes sure that at least `count` undecoded bytes are at hand, reading more

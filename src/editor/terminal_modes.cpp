@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "would_block.h"
+
 // The handlers call only functions that are safe in a signal handler; the
 // redraw waits for the wait for a key that they interrupt. (libedit's own
 // handling, EL_SIGNAL, acts only while a line is edited, and redraws from
@@ -16,12 +18,13 @@
 namespace editor {
 namespace {
 
-termios original_modes;             // the terminal's modes before the editor started
+termios original_modes;             // the terminal's modes as KeepModes found them
 volatile sig_atomic_t redraw = 0;   // the program was continued: draw the line again
 volatile sig_atomic_t resized = 0;  // the terminal changed size
 
 // The signals whose default action ends the program, with or without a core
-// dump; SIGPIPE among them, as it ends the program today.
+// dump; SIGPIPE among them, which at its default ends the program as it
+// ends any filter.
 constexpr int kEndingSignals[] = {SIGINT,
                                   SIGQUIT,
                                   SIGTERM,
@@ -144,6 +147,14 @@ int WaitForInput(void (*act)(Asked)) {
       errno = wait_error;
       return -1;
     }
+  }
+}
+
+long ReadKeys(char* into, std::size_t room, void (*act)(Asked)) {
+  while (true) {
+    if (WaitForInput(act) != 0) return -1;
+    const long got = ::read(STDIN_FILENO, into, room);
+    if (got >= 0 || (errno != EINTR && !WouldBlock(errno))) return got;
   }
 }
 

@@ -8,6 +8,8 @@
 // and the reader is asked to draw its line again; so is it after a resize.
 #pragma once
 
+#include <cstddef>
+
 namespace editor {
 
 // Keeps the modes of the terminal of standard input as they are now, to be
@@ -36,5 +38,11 @@ void ForgetRedraw();
 // before a redraw), with those signals held back; the wait lets them
 // through, and one that comes ends it, so that a redraw happens at once.
 int WaitForInput(void (*act)(Asked));
+
+// Waits as WaitForInput does, then reads the keys that standard input has
+// into `into`: the bytes read, 0 when the terminal has hung up, or -1 with
+// errno set. A read cut short by a signal, or one that found nothing after
+// all, waits again.
+long ReadKeys(char* into, std::size_t room, void (*act)(Asked));
 
 }  // namespace editor
