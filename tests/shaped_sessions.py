@@ -14,11 +14,10 @@ usage: shaped_sessions.py PROGRAM [SESSIONS]
 """
 import os
 import random
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
-import dialogue  # noqa: E402
+import against_model  # noqa: E402
 
 
 def name(n):
@@ -94,23 +93,7 @@ def main():
     program = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     rng = random.Random(20261224)
-    for n in range(count):
-        typed = session(rng)
-        expected, status = dialogue.run(typed)
-        got = subprocess.run([program], input=typed, capture_output=True, timeout=30)
-        if got.returncode != status or got.stdout != expected or got.stderr:
-            print(f"session {n} differs; typed: {typed!r}")
-            for at, (x, y) in enumerate(zip(expected, got.stdout)):
-                if x != y:
-                    break
-            else:
-                at = min(len(expected), len(got.stdout))
-            print(f"first difference at byte {at}: expected {expected[at:at + 80]!r}, "
-                  f"printed {got.stdout[at:at + 80]!r}; status {got.returncode}; "
-                  f"errors {got.stderr[:300]!r}")
-            return 1
-    print(f"{count} sessions match")
-    return 0
+    return against_model.check(program, (session(rng) for _ in range(count)))
 
 
 if __name__ == "__main__":
