@@ -29,7 +29,6 @@ class Finger {
   // A finger into the tree whose root `root` holds; empty until Start.
   explicit Finger(Link& root) : root_(&root) {}
 
-  bool empty() const { return steps_.empty(); }
   std::size_t size() const { return steps_.size(); }
   // Makes the path the root alone; the root must be filled.
   void Start();

@@ -28,7 +28,7 @@ void PutBackModes();
 void HandleSignals();
 
 // What the signals asked of the reader since it last looked.
-enum class Asked { kNothing, kRedraw, kResize };
+enum class Asked { kRedraw, kResize };
 
 // Drops a redraw asked for so far: a line about to be drawn whole needs none.
 void ForgetRedraw();
