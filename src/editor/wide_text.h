@@ -4,7 +4,8 @@
 // libedit, which would drop any byte that is not valid UTF-8: such a byte
 // becomes a code point of its own, U+DC00 plus the byte (a lone surrogate,
 // which valid UTF-8 never yields), and turns back into the same byte. So
-// Narrow(Widen(bytes)) is `bytes` for any bytes, and no typed byte is lost.
+// AppendNarrow of Widen(bytes) gives back `bytes` for any bytes, and no typed
+// byte is lost.
 #pragma once
 
 #include <cstddef>
