@@ -1,27 +1,14 @@
 #include "editor/completion_list.h"
 
 #include <algorithm>
-#include <cwchar>
 
+#include "editor/screen_rows.h"
 #include "show_typed.h"
-#include "utf8.h"
 
 namespace editor {
 
 std::string AskToListAll(std::size_t count) {
   return "Display all " + std::to_string(count) + " possibilities? (y or n)";
-}
-
-std::size_t ColumnsOf(std::string_view shown) {
-  std::size_t columns = 0;
-  while (!shown.empty()) {
-    std::size_t used = Utf8Length(shown);
-    if (used == 0) used = 1;  // not shown by the display rule: counted as one
-    const int width = ::wcwidth(static_cast<wchar_t>(Utf8Decode(shown, used)));
-    columns += width < 0 ? 1 : static_cast<std::size_t>(width);
-    shown.remove_prefix(used);
-  }
-  return columns;
 }
 
 std::string CompletionList(const std::vector<std::string>& words, std::size_t width) {

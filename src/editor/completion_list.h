@@ -15,11 +15,6 @@ constexpr std::size_t kListedWithoutAsking = 100;
 // The question asked before listing `count` matches.
 std::string AskToListAll(std::size_t count);
 
-// The columns a terminal takes to show `shown`, UTF-8 without controls, by
-// the character widths of the locale: 0 for a combining mark, 2 for a wide
-// character.
-std::size_t ColumnsOf(std::string_view shown);
-
 // `words`, each shown by the display rule, in columns across a terminal
 // `width` columns wide: each column as wide as the widest word and two
 // blanks, as many columns as fit (a row that would fill the width exactly

@@ -3,9 +3,21 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "editor/completion_list.h"
+#include "utf8.h"
 
 namespace editor {
+
+std::size_t ColumnsOf(std::string_view shown) {
+  std::size_t columns = 0;
+  while (!shown.empty()) {
+    std::size_t used = Utf8Length(shown);
+    if (used == 0) used = 1;  // not shown by the display rule: counted as one
+    const int width = ::wcwidth(static_cast<wchar_t>(Utf8Decode(shown, used)));
+    columns += width < 0 ? 1 : static_cast<std::size_t>(width);
+    shown.remove_prefix(used);
+  }
+  return columns;
+}
 
 std::size_t EditorColumns(std::wstring_view characters, std::size_t column) {
   const std::size_t start = column;

@@ -1,11 +1,18 @@
 // Where the line editor's prompt and line lie on the screen, counted in the
-// terminal's rows and columns, so that a redraw can go back to their start.
+// terminal's rows and columns, so that a redraw can go back to their start;
+// and the columns that shown text takes, which the list of completions is
+// laid out by.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 namespace editor {
+
+// The columns a terminal takes to show `shown`, UTF-8 without controls, by
+// the character widths of the locale: 0 for a combining mark, 2 for a wide
+// character.
+std::size_t ColumnsOf(std::string_view shown);
 
 // The columns libedit takes to show `characters` from `column` on, by its
 // rules: a tab up to the next multiple of 8, a control character as ^X, a
