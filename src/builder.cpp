@@ -84,10 +84,6 @@ inline bool HangsJustBelow(const RangeWalk& at, const std::string& key, RangeWal
   return inside && !*below.link;
 }
 
-// The batch's size. A walk down a large tree waits on memory at every
-// level; this many walks at once keep the memory system busy while their
-// entries stay in the fastest cache: 32 builds a tree of a million random
-// words about a tenth faster than 16, and 64 no faster.
 constexpr std::size_t kBatch = TreeBuilder::kBatch;
 
 // Hangs the first `count` of `waiting`, in the order they came, in the tree
