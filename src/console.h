@@ -1,5 +1,7 @@
-// The console: every byte the program reads from standard input or writes to
-// standard output goes through here.
+// The console: every byte of the dialogue, read from standard input or
+// written to standard output, goes through here. At a terminal the line
+// reader it is given (editor/line_input.h) reads the keys and shows them
+// itself, and hands the console each line.
 //
 // Input is read in blocks into a buffer of the console's own, and the reads
 // below are plain scans over it. Output is gathered in a second buffer. The
