@@ -10,15 +10,16 @@
 
 // The blocks. Leaves, at level 0, hold the sequence; an inner block holds
 // its children and, for each, what a search needs without going down: how
-// many entries it holds, its least depth and its last entry. Each block has
-// an offset added to every depth below it, so that adding to the depths of
-// a stretch changes one number per block the stretch covers whole. A depth
-// is the sum of the offsets on the way down and the leaf's own number; an
-// inner block's least depth of a child counts the child's offset, not its
-// own.
+// many entries it holds, its least depth and its last entry, and an offset
+// added to every depth in the child, so that adding to the depths of a
+// stretch changes one number per child the stretch covers whole. The offsets
+// sit in the parent beside the rest of its summaries, so that such a change
+// writes into the parent alone, not into each child covered. A depth is the
+// sum of the offsets on the way down and the leaf's own number; a block's
+// least depth of a child is in the block's own frame, the child's offset
+// counted.
 struct OrderIndex::Block {
   std::uint32_t count = 0;  // slots in use
-  Depth offset = 0;
 };
 
 struct OrderIndex::Leaf : Block {
@@ -30,6 +31,7 @@ struct OrderIndex::Inner : Block {
   Block* children[kMaxSlots];
   std::size_t sizes[kMaxSlots];
   Depth least[kMaxSlots];
+  Depth offsets[kMaxSlots];
   node* last[kMaxSlots];
   // The first bytes of each last entry's word, which decide most
   // comparisons without a trip to the entry (see Prefix).
@@ -111,23 +113,24 @@ OrderIndex::Summary OrderIndex::Summarize(const Block* block, int level) const {
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
     const Depth least = *std::min_element(leaf->depths, leaf->depths + leaf->count);
-    return {leaf->count, leaf->offset + least, leaf->entries[leaf->count - 1]};
+    return {leaf->count, least, leaf->entries[leaf->count - 1]};
   }
   const auto* inner = static_cast<const Inner*>(block);
   std::size_t size = 0;
   for (std::uint32_t i = 0; i < inner->count; ++i) size += inner->sizes[i];
   const Depth least = *std::min_element(inner->least, inner->least + inner->count);
-  return {size, inner->offset + least, inner->last[inner->count - 1]};
+  return {size, least, inner->last[inner->count - 1]};
 }
 
 // The prefix is read from the entry only when the last entry is another
-// than before, or the slot is `fresh` (its old contents mean nothing).
+// than before, or the slot is `fresh` (its old contents mean nothing). The
+// child's offset is the one already at `i`.
 void OrderIndex::Keep(Inner* inner, std::uint32_t i, Block* child, int child_level,
                       bool fresh) const {
   const Summary summary = Summarize(child, child_level);
   inner->children[i] = child;
   inner->sizes[i] = summary.size;
-  inner->least[i] = summary.least;
+  inner->least[i] = inner->offsets[i] + summary.least;
   if (fresh || inner->last[i] != summary.last) {
     inner->last[i] = summary.last;
     inner->prefix[i] = Prefix(summary.last->Word);
@@ -139,6 +142,7 @@ void OrderIndex::MoveChildren(Inner* from, std::uint32_t first, std::uint32_t co
   std::copy_n(from->children + first, count, to->children + at);
   std::copy_n(from->sizes + first, count, to->sizes + at);
   std::copy_n(from->least + first, count, to->least + at);
+  std::copy_n(from->offsets + first, count, to->offsets + at);
   std::copy_n(from->last + first, count, to->last + at);
   std::copy_n(from->prefix + first, count, to->prefix + at);
 }
@@ -148,6 +152,7 @@ void OrderIndex::OpenChild(Inner* inner, std::uint32_t at) {
     inner->children[i] = inner->children[i - 1];
     inner->sizes[i] = inner->sizes[i - 1];
     inner->least[i] = inner->least[i - 1];
+    inner->offsets[i] = inner->offsets[i - 1];
     inner->last[i] = inner->last[i - 1];
     inner->prefix[i] = inner->prefix[i - 1];
   }
@@ -216,6 +221,7 @@ class OrderIndex::Loader {
       open_[level + 1] = parent;
     }
     Block* child = std::exchange(open_[level], nullptr);
+    parent->offsets[parent->count] = 0;
     index_.Keep(parent, parent->count++, child, level, true);
   }
 
@@ -239,7 +245,6 @@ void OrderIndex::Load(const node* root) {
 
 template <class Each>
 void OrderIndex::ForEach(const Block* block, int level, Depth above, Each& each) const {
-  above += block->offset;
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
     for (std::uint32_t j = 0; j < leaf->count; ++j) each(leaf->entries[j], above + leaf->depths[j]);
@@ -247,7 +252,7 @@ void OrderIndex::ForEach(const Block* block, int level, Depth above, Each& each)
   }
   const auto* inner = static_cast<const Inner*>(block);
   for (std::uint32_t i = 0; i < inner->count; ++i)
-    ForEach(inner->children[i], level - 1, above, each);
+    ForEach(inner->children[i], level - 1, above + inner->offsets[i], each);
 }
 
 void OrderIndex::Compact() {
@@ -269,11 +274,12 @@ OrderIndex::Slot OrderIndex::Last() const {
   const Block* block = root_;
   Depth depth = 0;
   for (int level = height_ - 1; level > 0; --level) {
-    depth += block->offset;
-    block = static_cast<const Inner*>(block)->children[block->count - 1];
+    const auto* inner = static_cast<const Inner*>(block);
+    depth += inner->offsets[inner->count - 1];
+    block = inner->children[inner->count - 1];
   }
   const auto* leaf = static_cast<const Leaf*>(block);
-  return {leaf->entries[leaf->count - 1], depth + leaf->offset + leaf->depths[leaf->count - 1]};
+  return {leaf->entries[leaf->count - 1], depth + leaf->depths[leaf->count - 1]};
 }
 
 OrderIndex::Slot OrderIndex::At(std::size_t position) const {
@@ -283,14 +289,14 @@ OrderIndex::Slot OrderIndex::At(std::size_t position) const {
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
-    depth += inner->offset;
     std::uint32_t i = 0;
     while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+    depth += inner->offsets[i];
     block = inner->children[i];
   }
   Visit();
   const auto* leaf = static_cast<const Leaf*>(block);
-  return {leaf->entries[position], depth + leaf->offset + leaf->depths[position]};
+  return {leaf->entries[position], depth + leaf->depths[position]};
 }
 
 // The first position whose word the key does not pass: with kOrEqual, the
@@ -322,7 +328,6 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
-    above += inner->offset;
     std::uint32_t lo = 0;
     std::uint32_t hi = inner->count - 1;
     while (lo < hi) {
@@ -335,11 +340,11 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
       }
     }
     for (std::uint32_t i = 0; i < lo; ++i) position += inner->sizes[i];
+    above += inner->offsets[lo];
     block = inner->children[lo];
   }
   Visit();
   const auto* leaf = static_cast<const Leaf*>(block);
-  above += leaf->offset;
   // The search of the leaf looks at a few of its entries, each a trip to
   // memory that waits for the one before; asking for all of them at once
   // lets those trips overlap.
@@ -382,8 +387,8 @@ void OrderIndex::Rekey(std::size_t position) {
   }
 }
 
-// Positions below are relative to the block; depths are in the frame of the
-// block's parent, the block's own offset not yet counted.
+// Positions below are relative to the block, and so are depths: in the
+// block's own frame, without the offsets above it.
 
 OrderIndex::Depth OrderIndex::LeastIn(const Block* block, int level, std::size_t from,
                                       std::size_t to) const {
@@ -391,8 +396,7 @@ OrderIndex::Depth OrderIndex::LeastIn(const Block* block, int level, std::size_t
   Depth least = std::numeric_limits<Depth>::max();
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
-    least = *std::min_element(leaf->depths + from, leaf->depths + to);
-    return leaf->offset + least;
+    return *std::min_element(leaf->depths + from, leaf->depths + to);
   }
   const auto* inner = static_cast<const Inner*>(block);
   std::size_t begin = 0;
@@ -403,15 +407,15 @@ OrderIndex::Depth OrderIndex::LeastIn(const Block* block, int level, std::size_t
         least = std::min(least, inner->least[i]);
       } else {
         least = std::min(least,
-                         LeastIn(inner->children[i],
-                                 level - 1,
-                                 std::max(from, begin) - begin,
-                                 std::min(to, end) - begin));
+                         inner->offsets[i] + LeastIn(inner->children[i],
+                                                     level - 1,
+                                                     std::max(from, begin) - begin,
+                                                     std::min(to, end) - begin));
       }
     }
     begin = end;
   }
-  return inner->offset + least;
+  return least;
 }
 
 OrderIndex::Depth OrderIndex::LeastDepth(std::size_t from, std::size_t to) const {
@@ -422,8 +426,6 @@ OrderIndex::Depth OrderIndex::LeastDepth(std::size_t from, std::size_t to) const
 std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, Depth limit,
                                Depth above, Slot* found) const {
   Visit();
-  limit -= block->offset;
-  above += block->offset;
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
     for (std::size_t j = from; j < leaf->count; ++j) {
@@ -441,8 +443,12 @@ std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, 
     // A child wholly after `from` whose least depth is in the limit holds
     // the answer; only the child that `from` falls in may hold none.
     if (end > from && inner->least[i] <= limit) {
-      const std::size_t at = NextIn(
-          inner->children[i], level - 1, from > begin ? from - begin : 0, limit, above, found);
+      const std::size_t at = NextIn(inner->children[i],
+                                    level - 1,
+                                    from > begin ? from - begin : 0,
+                                    limit - inner->offsets[i],
+                                    above + inner->offsets[i],
+                                    found);
       if (at != kNone) return begin + at;
     }
     begin = end;
@@ -459,8 +465,6 @@ std::size_t OrderIndex::NextNoDeeper(std::size_t from, Depth limit, Slot* found)
 std::size_t OrderIndex::PreviousIn(const Block* block, int level, std::size_t to, Depth limit,
                                    Depth above, Slot* found) const {
   Visit();
-  limit -= block->offset;
-  above += block->offset;
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
     for (std::size_t j = std::min<std::size_t>(to, leaf->count); j-- > 0;) {
@@ -477,8 +481,12 @@ std::size_t OrderIndex::PreviousIn(const Block* block, int level, std::size_t to
   for (std::uint32_t i = inner->count; i-- > 0;) {
     const std::size_t begin = end - inner->sizes[i];
     if (begin < to && inner->least[i] <= limit) {
-      const std::size_t at =
-          PreviousIn(inner->children[i], level - 1, std::min(to, end) - begin, limit, above, found);
+      const std::size_t at = PreviousIn(inner->children[i],
+                                        level - 1,
+                                        std::min(to, end) - begin,
+                                        limit - inner->offsets[i],
+                                        above + inner->offsets[i],
+                                        found);
       if (at != kNone) return begin + at;
     }
     end = begin;
@@ -507,7 +515,7 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
     const std::size_t end = begin + inner->sizes[i];
     if (end > from) {
       if (from <= begin && end <= to) {
-        inner->children[i]->offset += delta;
+        inner->offsets[i] += delta;
         inner->least[i] += delta;
       } else {
         AddIn(inner->children[i],
@@ -515,7 +523,7 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
               std::max(from, begin) - begin,
               std::min(to, end) - begin,
               delta);
-        inner->least[i] = Summarize(inner->children[i], level - 1).least;
+        inner->least[i] = inner->offsets[i] + Summarize(inner->children[i], level - 1).least;
       }
     }
     begin = end;
@@ -525,17 +533,13 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
 void OrderIndex::AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept {
   to = std::min(to, size_);
   if (from >= to) return;
-  if (from == 0 && to == size_) {
-    root_->offset += delta;
-  } else {
-    AddIn(root_, height_ - 1, from, to, delta);
-  }
+  AddIn(root_, height_ - 1, from, to, delta);
 }
 
 namespace {
 
-// Moves `count` slots of a leaf into free slots of another with the same
-// offset.
+// Moves `count` slots of a leaf into free slots of another whose offset is
+// the same.
 void MoveLeafSlots(OrderIndex::Depth* from_depths, node** from_entries, std::size_t count,
                    OrderIndex::Depth* to_depths, node** to_entries) {
   std::copy_n(from_depths, count, to_depths);
@@ -564,7 +568,6 @@ std::uint32_t OrderIndex::ChildFor(const Inner* inner, std::size_t& position, bo
 OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t position, bool at_end,
                                         node* entry, Depth depth, Block**& spare) {
   Visit();
-  depth -= block->offset;
   const std::size_t full = level == 0 ? slots_per_leaf_ : slots_per_block_;
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
@@ -582,7 +585,6 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
       return nullptr;
     }
     auto* right = static_cast<Leaf*>(*spare++);
-    right->offset = leaf->offset;
     ++leaves_;
     if (position == leaf->count) {
       put(right, 0, entry, depth);
@@ -611,7 +613,9 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
 
   auto* inner = static_cast<Inner*>(block);
   const std::uint32_t i = ChildFor(inner, position, at_end);
-  Block* extra = InsertIn(inner->children[i], level - 1, position, at_end, entry, depth, spare);
+  const Depth offset = inner->offsets[i];
+  Block* extra =
+      InsertIn(inner->children[i], level - 1, position, at_end, entry, depth - offset, spare);
   if (extra == nullptr) {
     // The child took the entry without a split: its summary changes by the
     // one entry, with no need to look through the child again.
@@ -624,8 +628,10 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
     return nullptr;
   }
   Keep(inner, i, inner->children[i], level - 1, false);
+  // The new child is in the frame of the one it split from.
   const auto put = [&](Inner* into, std::uint32_t at, Block* child) {
     OpenChild(into, at);
+    into->offsets[at] = offset;
     Keep(into, at, child, level - 1, true);
   };
   const std::uint32_t at = i + 1;
@@ -634,7 +640,6 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
     return nullptr;
   }
   auto* right = static_cast<Inner*>(*spare++);
-  right->offset = inner->offset;
   if (at == inner->count) {
     put(right, 0, extra);
   } else {
@@ -706,6 +711,7 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   Block* extra = InsertIn(root_, height_ - 1, position, at_end, entry, depth, spare);
   if (extra != nullptr) {
     auto* top = static_cast<Inner*>(*spare++);
+    top->offsets[0] = top->offsets[1] = 0;
     Keep(top, 0, root_, height_ - 1, true);
     Keep(top, 1, extra, height_ - 1, true);
     top->count = 2;
@@ -718,15 +724,15 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
 }
 
 // Takes out the slot at `position` of `block`. Tells whether the block is
-// left empty, and of the slot taken out its depth in the frame of the
-// block's parent and whether it was the block's last: what the parent needs
+// left empty, and of the slot taken out its depth in the block's own frame
+// and whether it was the block's last: what the parent needs
 // to mend its summary of the block without looking through it again.
 OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t position) noexcept {
   Visit();
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
     const Erased erased{
-        leaf->count == 1, leaf->offset + leaf->depths[position], position + 1 == leaf->count};
+        leaf->count == 1, leaf->depths[position], position + 1 == leaf->count};
     std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
     std::copy(leaf->depths + position + 1, leaf->depths + leaf->count, leaf->depths + position);
     --leaf->count;
@@ -736,7 +742,7 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
   std::uint32_t i = 0;
   while (position >= inner->sizes[i]) position -= inner->sizes[i++];
   const Erased below = EraseIn(inner->children[i], level - 1, position);
-  const Erased erased{false, inner->offset + below.depth, below.last && i + 1 == inner->count};
+  const Erased erased{false, inner->offsets[i] + below.depth, below.last && i + 1 == inner->count};
   if (below.empty) {
     Free(inner->children[i], level - 1);
     if (level == 1) --leaves_;
@@ -744,7 +750,7 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
     --inner->count;
     return {inner->count == 0, erased.depth, erased.last};
   }
-  if (below.depth <= inner->least[i] || below.last) {
+  if (erased.depth <= inner->least[i] || below.last) {
     Keep(inner, i, inner->children[i], level - 1, false);
   } else {
     --inner->sizes[i];  // the least depth and the last entry stay
@@ -759,13 +765,24 @@ void OrderIndex::Erase(std::size_t position) noexcept {
     Clear();
     return;
   }
-  // A root with one child gives way to it.
+  // A root with one child gives way to it, its offset for the child added
+  // to what the child holds.
   while (height_ > 1 && root_->count == 1) {
     auto* top = static_cast<Inner*>(root_);
     root_ = top->children[0];
-    root_->offset += top->offset;
+    const Depth offset = top->offsets[0];
     delete top;
     --height_;
+    if (height_ == 1) {
+      auto* leaf = static_cast<Leaf*>(root_);
+      for (std::uint32_t j = 0; j < leaf->count; ++j) leaf->depths[j] += offset;
+    } else {
+      auto* inner = static_cast<Inner*>(root_);
+      for (std::uint32_t i = 0; i < inner->count; ++i) {
+        inner->offsets[i] += offset;
+        inner->least[i] += offset;
+      }
+    }
   }
 }
 
@@ -811,7 +828,7 @@ std::string OrderIndex::FaultAgainst(const node* root) const {
     for (std::uint32_t i = 0; i < inner->count; ++i) {
       if (inner->children[i]->count == 0) return "a block is empty";
       const Summary summary = Summarize(inner->children[i], level - 1);
-      if (summary.size != inner->sizes[i] || summary.least != inner->least[i] ||
+      if (summary.size != inner->sizes[i] || inner->offsets[i] + summary.least != inner->least[i] ||
           summary.last != inner->last[i] || Prefix(summary.last->Word) != inner->prefix[i]) {
         return "a block's summary of a child is wrong";
       }
