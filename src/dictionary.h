@@ -33,8 +33,8 @@ class dictionary {
   Tree Create() const;
   // Reads one pair and hangs it at the empty link where the walk from the
   // root by the placement rule ends (found by the tree, through its order
-  // index when it has one); an empty tree gets it as root. The entry comes from the tree's slab set; in a run without Create,
-  // the first entry added makes the set's first chunk.
+  // index when it has one); an empty tree gets it as root. The entry comes from the tree's slab
+  // set; in a run without Create, the first entry added makes the set's first chunk.
   void Add(Tree& pr) const;
   // Reads a word and, if it is stored, replaces the meaning of its copy
   // nearest the root. Takes the whole tree, as Add and Delete do, so that

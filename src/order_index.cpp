@@ -731,8 +731,7 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
   Visit();
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
-    const Erased erased{
-        leaf->count == 1, leaf->depths[position], position + 1 == leaf->count};
+    const Erased erased{leaf->count == 1, leaf->depths[position], position + 1 == leaf->count};
     std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
     std::copy(leaf->depths + position + 1, leaf->depths + leaf->count, leaf->depths + position);
     --leaf->count;

@@ -64,7 +64,7 @@ Completions Collect(std::string_view prefix, std::size_t cap, Next next) {
 // later in order), then steps through the range in order until a word no
 // longer starts with the prefix.
 Completions WordsStartingWith(const node* root, std::string_view prefix, std::size_t cap,
-                                       std::size_t* visited) {
+                              std::size_t* visited) {
   const std::string key(prefix);
   std::vector<const node*> later;  // entries still to take, the next in order on top
   std::size_t looked_at = 0;
@@ -92,8 +92,7 @@ Completions WordsStartingWith(const node* root, std::string_view prefix, std::si
   return found;
 }
 
-Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix,
-                                       std::size_t cap) {
+Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix, std::size_t cap) {
   std::size_t position = index.LowerBound(std::string(prefix));
   return Collect(prefix, cap, [&]() -> const node* {
     return position < index.size() ? index.At(position++).entry : nullptr;

@@ -19,8 +19,7 @@ Completions WordsStartingWith(const node* root, std::string_view prefix, std::si
 
 // The same, found through a tree's order index: from the first position
 // not below the prefix, along the sequence.
-Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix,
-                                       std::size_t cap);
+Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix, std::size_t cap);
 
 // A completion source over the tree `root`, for a read at the console.
 CompletionSource StoredWords(const node* root);
