@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -56,10 +57,43 @@ constexpr int kMaxHeight = 64;
 // 0 there past the end of a word means that word is a prefix of the other.
 std::uint64_t Prefix(const std::string& word) {
   std::uint64_t prefix = 0;
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (word.size() >= 8) {
+    std::memcpy(&prefix, word.data(), 8);
+    return __builtin_bswap64(prefix);
+  }
+#endif
   for (std::size_t i = 0; i < 8; ++i) {
     prefix = prefix << 8 | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0u);
   }
   return prefix;
+}
+
+// Asks for the `bytes` from `start` on to be brought into the cache, without
+// waiting for them.
+void PrefetchBytes(const void* start, std::size_t bytes) {
+#if defined(__GNUC__) || defined(__clang__)
+  const char* from = static_cast<const char*>(start);
+  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(from + at);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
+// The first of `prefix[0, count)` not below `key`, or `count`: a halving
+// search whose steps pick the next half by a conditional move rather than a
+// branch, since the outcome of each step is as good as random and a branch
+// would be mispredicted half the time.
+std::uint32_t FirstPrefixNotBelow(const std::uint64_t* prefix, std::uint32_t count,
+                                  std::uint64_t key) {
+  std::uint32_t lo = 0;
+  for (std::uint32_t left = count; left > 0;) {
+    const std::uint32_t half = (left + 1) / 2;
+    lo = prefix[lo + half - 1] < key ? lo + half : lo;
+    left -= half;
+  }
+  return lo;
 }
 
 }  // namespace
@@ -325,23 +359,40 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   std::size_t position = 0;
   Depth above = 0;
   const Block* block = root_;
+  // Each level's search reads a block's arrays at places that each depend
+  // on the read before; asking for the arrays whole as soon as the block is
+  // known lets those trips to memory overlap.
+  const auto ask_for = [](const Block* next, int next_level) {
+    if (next_level == 0) {
+      PrefetchBytes(static_cast<const Leaf*>(next)->entries, kMaxLeafSlots * sizeof(node*));
+    } else {
+      const auto* next_inner = static_cast<const Inner*>(next);
+      PrefetchBytes(next_inner->prefix, next->count * sizeof(std::uint64_t));
+      PrefetchBytes(next_inner->sizes, next->count * sizeof(std::size_t));
+    }
+  };
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
-    std::uint32_t lo = 0;
-    std::uint32_t hi = inner->count - 1;
-    while (lo < hi) {
-      const std::uint32_t middle = lo + (hi - lo) / 2;
-      const std::uint64_t prefix = inner->prefix[middle];
-      if (prefix != key_prefix ? prefix < key_prefix : passes(inner->last[middle])) {
-        lo = middle + 1;
-      } else {
-        hi = middle;
+    const std::uint32_t hi = inner->count - 1;
+    std::uint32_t lo = FirstPrefixNotBelow(inner->prefix, hi, key_prefix);
+    // Children whose last word shares the key's prefix: their words decide.
+    if (lo < hi && inner->prefix[lo] == key_prefix) {
+      std::uint32_t end = hi;
+      while (lo < end) {
+        const std::uint32_t middle = lo + (end - lo) / 2;
+        const std::uint64_t prefix = inner->prefix[middle];
+        if (prefix != key_prefix ? prefix < key_prefix : passes(inner->last[middle])) {
+          lo = middle + 1;
+        } else {
+          end = middle;
+        }
       }
     }
+    block = inner->children[lo];
+    ask_for(block, level - 1);
     for (std::uint32_t i = 0; i < lo; ++i) position += inner->sizes[i];
     above += inner->offsets[lo];
-    block = inner->children[lo];
   }
   Visit();
   const auto* leaf = static_cast<const Leaf*>(block);
@@ -349,15 +400,13 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   // memory that waits for the one before; asking for all of them at once
   // lets those trips overlap.
   for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
+  // Halving without a branch on the outcome, as FirstPrefixNotBelow does;
+  // the answer is below the count, the key not passing the leaf's last.
   std::uint32_t lo = 0;
-  std::uint32_t hi = leaf->count - 1;
-  while (lo < hi) {
-    const std::uint32_t middle = lo + (hi - lo) / 2;
-    if (passes(leaf->entries[middle])) {
-      lo = middle + 1;
-    } else {
-      hi = middle;
-    }
+  for (std::uint32_t left = leaf->count - 1; left > 0;) {
+    const std::uint32_t half = (left + 1) / 2;
+    lo = passes(leaf->entries[lo + half - 1]) ? lo + half : lo;
+    left -= half;
   }
   around.position = position + lo;
   around.at = {leaf->entries[lo], above + leaf->depths[lo]};
