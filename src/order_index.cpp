@@ -486,23 +486,32 @@ std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, 
     return kNone;
   }
   const auto* inner = static_cast<const Inner*>(block);
+  std::uint32_t i = 0;
   std::size_t begin = 0;
-  for (std::uint32_t i = 0; i < inner->count; ++i) {
-    const std::size_t end = begin + inner->sizes[i];
-    // A child wholly after `from` whose least depth is in the limit holds
-    // the answer; only the child that `from` falls in may hold none.
-    if (end > from && inner->least[i] <= limit) {
-      const std::size_t at = NextIn(inner->children[i],
-                                    level - 1,
-                                    from > begin ? from - begin : 0,
-                                    limit - inner->offsets[i],
-                                    above + inner->offsets[i],
-                                    found);
-      if (at != kNone) return begin + at;
-    }
-    begin = end;
+  while (i < inner->count && begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  if (i == inner->count) return kNone;
+  // Only the child that `from` falls in may hold no answer though its least
+  // depth is in the limit; after it, the first child whose least depth is
+  // in the limit holds the answer, found by its least depth alone.
+  if (inner->least[i] <= limit) {
+    const std::size_t at = NextIn(inner->children[i],
+                                  level - 1,
+                                  from - begin,
+                                  limit - inner->offsets[i],
+                                  above + inner->offsets[i],
+                                  found);
+    if (at != kNone) return begin + at;
   }
-  return kNone;
+  std::uint32_t next = i + 1;
+  while (next < inner->count && inner->least[next] > limit) ++next;
+  if (next == inner->count) return kNone;
+  for (; i < next; ++i) begin += inner->sizes[i];
+  return begin + NextIn(inner->children[next],
+                        level - 1,
+                        0,
+                        limit - inner->offsets[next],
+                        above + inner->offsets[next],
+                        found);
 }
 
 std::size_t OrderIndex::NextNoDeeper(std::size_t from, Depth limit, Slot* found) const {
@@ -550,7 +559,7 @@ std::size_t OrderIndex::PreviousNoDeeper(std::size_t to, Depth limit, Slot* foun
       root_, height_ - 1, std::min(to, size_), limit, 0, found != nullptr ? found : &unused);
 }
 
-void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to,
+void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to, bool to_end,
                        Depth delta) noexcept {
   Visit();
   if (level == 0) {
@@ -559,21 +568,30 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
     return;
   }
   auto* inner = static_cast<Inner*>(block);
+  std::uint32_t i = 0;
   std::size_t begin = 0;
-  for (std::uint32_t i = 0; i < inner->count && begin < to; ++i) {
-    const std::size_t end = begin + inner->sizes[i];
-    if (end > from) {
-      if (from <= begin && end <= to) {
+  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  for (; i < inner->count && begin < to; ++i) {
+    if (to_end && from <= begin) {
+      // The stretch covers every child from here on.
+      for (; i < inner->count; ++i) {
         inner->offsets[i] += delta;
         inner->least[i] += delta;
-      } else {
-        AddIn(inner->children[i],
-              level - 1,
-              std::max(from, begin) - begin,
-              std::min(to, end) - begin,
-              delta);
-        inner->least[i] = inner->offsets[i] + Summarize(inner->children[i], level - 1).least;
       }
+      return;
+    }
+    const std::size_t end = begin + inner->sizes[i];
+    if (from <= begin && end <= to) {
+      inner->offsets[i] += delta;
+      inner->least[i] += delta;
+    } else {
+      AddIn(inner->children[i],
+            level - 1,
+            std::max(from, begin) - begin,
+            std::min(to, end) - begin,
+            to >= end,
+            delta);
+      inner->least[i] = inner->offsets[i] + Summarize(inner->children[i], level - 1).least;
     }
     begin = end;
   }
@@ -582,7 +600,7 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
 void OrderIndex::AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept {
   to = std::min(to, size_);
   if (from >= to) return;
-  AddIn(root_, height_ - 1, from, to, delta);
+  AddIn(root_, height_ - 1, from, to, to == size_, delta);
 }
 
 namespace {

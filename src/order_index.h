@@ -161,7 +161,9 @@ class OrderIndex {
     bool last;
   };
   Erased EraseIn(Block* block, int level, std::size_t position) noexcept;
-  void AddIn(Block* block, int level, std::size_t from, std::size_t to, Depth delta) noexcept;
+  // `to_end` when the stretch runs to the end of `block`.
+  void AddIn(Block* block, int level, std::size_t from, std::size_t to, bool to_end,
+             Depth delta) noexcept;
   void Free(Block* block, int level) noexcept;
   template <class Each>
   void ForEach(const Block* block, int level, Depth above, Each& each) const;
