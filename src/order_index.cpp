@@ -143,17 +143,28 @@ void OrderIndex::Clear() noexcept {
   leaves_ = 0;
 }
 
-OrderIndex::Summary OrderIndex::Summarize(const Block* block, int level) const {
+OrderIndex::Depth OrderIndex::LeastOf(const Block* block, int level) {
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
-    const Depth least = *std::min_element(leaf->depths, leaf->depths + leaf->count);
-    return {leaf->count, least, leaf->entries[leaf->count - 1]};
+    return *std::min_element(leaf->depths, leaf->depths + leaf->count);
   }
   const auto* inner = static_cast<const Inner*>(block);
-  std::size_t size = 0;
-  for (std::uint32_t i = 0; i < inner->count; ++i) size += inner->sizes[i];
-  const Depth least = *std::min_element(inner->least, inner->least + inner->count);
-  return {size, least, inner->last[inner->count - 1]};
+  return *std::min_element(inner->least, inner->least + inner->count);
+}
+
+node* OrderIndex::LastOf(const Block* block, int level) {
+  if (level == 0) return static_cast<const Leaf*>(block)->entries[block->count - 1];
+  return static_cast<const Inner*>(block)->last[block->count - 1];
+}
+
+OrderIndex::Summary OrderIndex::Summarize(const Block* block, int level) const {
+  std::size_t size = block->count;
+  if (level > 0) {
+    const auto* inner = static_cast<const Inner*>(block);
+    size = 0;
+    for (std::uint32_t i = 0; i < inner->count; ++i) size += inner->sizes[i];
+  }
+  return {size, LeastOf(block, level), LastOf(block, level)};
 }
 
 // The prefix is read from the entry only when the last entry is another
@@ -591,7 +602,7 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
             std::min(to, end) - begin,
             to >= end,
             delta);
-      inner->least[i] = inner->offsets[i] + Summarize(inner->children[i], level - 1).least;
+      inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
     }
     begin = end;
   }
@@ -816,10 +827,15 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
     --inner->count;
     return {inner->count == 0, erased.depth, erased.last};
   }
-  if (erased.depth <= inner->least[i] || below.last) {
-    Keep(inner, i, inner->children[i], level - 1, false);
-  } else {
-    --inner->sizes[i];  // the least depth and the last entry stay
+  // The child's summary changes by the one slot, its least depth only when
+  // the slot had it and its last entry only when the slot was its last.
+  --inner->sizes[i];
+  if (erased.depth <= inner->least[i]) {
+    inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
+  }
+  if (below.last) {
+    inner->last[i] = LastOf(inner->children[i], level - 1);
+    inner->prefix[i] = Prefix(inner->last[i]->Word);
   }
   return erased;
 }

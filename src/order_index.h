@@ -137,6 +137,8 @@ class OrderIndex {
   template <bool kOrEqual>
   Around Bound(const std::string& key) const;
   Summary Summarize(const Block* block, int level) const;
+  static Depth LeastOf(const Block* block, int level);  // in the block's own frame
+  static node* LastOf(const Block* block, int level);
   // Sets what `inner` keeps of its child `child` at `i`.
   void Keep(Inner* inner, std::uint32_t i, Block* child, int child_level, bool fresh) const;
   static void MoveChildren(Inner* from, std::uint32_t first, std::uint32_t count, Inner* to,
