@@ -760,7 +760,9 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   int splits = 0;
   while (splits < height_ && full[splits]) ++splits;
   assert(height_ + 1 < kMaxHeight);
-  Block* spares[kMaxHeight + 1] = {};
+  // Only the first `needed` are set and read: clearing the rest cost more
+  // than the insertion itself.
+  Block* spares[kMaxHeight + 1];
   struct Unused {
     Block** spares;
     int made = 0;
