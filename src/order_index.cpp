@@ -143,13 +143,21 @@ void OrderIndex::Clear() noexcept {
   leaves_ = 0;
 }
 
+namespace {
+
+// The least of `depths[0, count)`, `count` not 0: by value rather than by
+// position, which lets the compiler take several at once.
+OrderIndex::Depth Least(const OrderIndex::Depth* depths, std::uint32_t count) {
+  OrderIndex::Depth least = depths[0];
+  for (std::uint32_t i = 1; i < count; ++i) least = std::min(least, depths[i]);
+  return least;
+}
+
+}  // namespace
+
 OrderIndex::Depth OrderIndex::LeastOf(const Block* block, int level) {
-  if (level == 0) {
-    const auto* leaf = static_cast<const Leaf*>(block);
-    return *std::min_element(leaf->depths, leaf->depths + leaf->count);
-  }
-  const auto* inner = static_cast<const Inner*>(block);
-  return *std::min_element(inner->least, inner->least + inner->count);
+  if (level == 0) return Least(static_cast<const Leaf*>(block)->depths, block->count);
+  return Least(static_cast<const Inner*>(block)->least, block->count);
 }
 
 node* OrderIndex::LastOf(const Block* block, int level) {
@@ -456,7 +464,7 @@ OrderIndex::Depth OrderIndex::LeastIn(const Block* block, int level, std::size_t
   Depth least = std::numeric_limits<Depth>::max();
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
-    return *std::min_element(leaf->depths + from, leaf->depths + to);
+    return Least(leaf->depths + from, static_cast<std::uint32_t>(to - from));
   }
   const auto* inner = static_cast<const Inner*>(block);
   std::size_t begin = 0;
