@@ -622,6 +622,44 @@ void OrderIndex::AddToDepths(std::size_t from, std::size_t to, Depth delta) noex
   AddIn(root_, height_ - 1, from, to, to == size_, delta);
 }
 
+// Whether the entry no deeper than `limit` that ends the stretch is in
+// `block`; every depth before it, from `from` on, is compared with the limit
+// before `delta` is added to it.
+bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth limit,
+                            Depth delta) noexcept {
+  Visit();
+  if (level == 0) {
+    auto* leaf = static_cast<Leaf*>(block);
+    for (std::size_t j = from; j < leaf->count; ++j) {
+      if (leaf->depths[j] <= limit) return true;
+      leaf->depths[j] += delta;
+    }
+    return false;
+  }
+  auto* inner = static_cast<Inner*>(block);
+  std::uint32_t i = 0;
+  std::size_t begin = 0;
+  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  const auto partly = [&](std::uint32_t child, std::size_t child_from) {
+    const bool ends = AddUntilIn(
+        inner->children[child], level - 1, child_from, limit - inner->offsets[child], delta);
+    inner->least[child] = inner->offsets[child] + LeastOf(inner->children[child], level - 1);
+    return ends;
+  };
+  if (partly(i, from - begin)) return true;
+  // The children after it: wholly deeper than the limit, or holding the end.
+  for (++i; i < inner->count; ++i) {
+    if (inner->least[i] <= limit) return partly(i, 0);
+    inner->offsets[i] += delta;
+    inner->least[i] += delta;
+  }
+  return false;
+}
+
+void OrderIndex::AddToDepthsUntilNoDeeper(std::size_t from, Depth limit, Depth delta) noexcept {
+  if (from < size_) AddUntilIn(root_, height_ - 1, from, limit, delta);
+}
+
 namespace {
 
 // Moves `count` slots of a leaf into free slots of another whose offset is

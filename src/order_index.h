@@ -112,6 +112,9 @@ class OrderIndex {
   void Rekey(std::size_t position);
   // Adds `delta` to the depths of the positions [from, to).
   void AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept;
+  // The same for the positions from `from` up to the first no deeper than
+  // `limit` (as NextNoDeeper finds it) or to the end, in one descent.
+  void AddToDepthsUntilNoDeeper(std::size_t from, Depth limit, Depth delta) noexcept;
 
   // What is wrong with the index as the order index of the tree at `root`:
   // its sequence, its depths and the summaries its blocks keep of their
@@ -163,6 +166,7 @@ class OrderIndex {
     bool last;
   };
   Erased EraseIn(Block* block, int level, std::size_t position) noexcept;
+  bool AddUntilIn(Block* block, int level, std::size_t from, Depth limit, Depth delta) noexcept;
   // `to_end` when the stretch runs to the end of `block`.
   void AddIn(Block* block, int level, std::size_t from, std::size_t to, bool to_end,
              Depth delta) noexcept;
