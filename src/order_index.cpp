@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -10,15 +11,16 @@
 
 // The blocks. Leaves, at level 0, hold the sequence; an inner block holds
 // its children and, for each, what a search needs without going down: how
-// many entries it holds, its least depth and its last entry. Each block has
-// an offset added to every depth below it, so that adding to the depths of
-// a stretch changes one number per block the stretch covers whole. A depth
-// is the sum of the offsets on the way down and the leaf's own number; an
-// inner block's least depth of a child counts the child's offset, not its
-// own.
+// many entries it holds, its least depth and its last entry, and an offset
+// added to every depth in the child, so that adding to the depths of a
+// stretch changes one number per child the stretch covers whole. The offsets
+// sit in the parent beside the rest of its summaries, so that such a change
+// writes into the parent alone, not into each child covered. A depth is the
+// sum of the offsets on the way down and the leaf's own number; a block's
+// least depth of a child is in the block's own frame, the child's offset
+// counted.
 struct OrderIndex::Block {
   std::uint32_t count = 0;  // slots in use
-  Depth offset = 0;
 };
 
 struct OrderIndex::Leaf : Block {
@@ -30,6 +32,7 @@ struct OrderIndex::Inner : Block {
   Block* children[kMaxSlots];
   std::size_t sizes[kMaxSlots];
   Depth least[kMaxSlots];
+  Depth offsets[kMaxSlots];
   node* last[kMaxSlots];
   // The first bytes of each last entry's word, which decide most
   // comparisons without a trip to the entry (see Prefix).
@@ -54,10 +57,43 @@ constexpr int kMaxHeight = 64;
 // 0 there past the end of a word means that word is a prefix of the other.
 std::uint64_t Prefix(const std::string& word) {
   std::uint64_t prefix = 0;
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (word.size() >= 8) {
+    std::memcpy(&prefix, word.data(), 8);
+    return __builtin_bswap64(prefix);
+  }
+#endif
   for (std::size_t i = 0; i < 8; ++i) {
     prefix = prefix << 8 | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0u);
   }
   return prefix;
+}
+
+// Asks for the `bytes` from `start` on to be brought into the cache, without
+// waiting for them.
+void PrefetchBytes(const void* start, std::size_t bytes) {
+#if defined(__GNUC__) || defined(__clang__)
+  const char* from = static_cast<const char*>(start);
+  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(from + at);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
+// The first of `prefix[0, count)` not below `key`, or `count`: a halving
+// search whose steps pick the next half by a conditional move rather than a
+// branch, since the outcome of each step is as good as random and a branch
+// would be mispredicted half the time.
+std::uint32_t FirstPrefixNotBelow(const std::uint64_t* prefix, std::uint32_t count,
+                                  std::uint64_t key) {
+  std::uint32_t lo = 0;
+  for (std::uint32_t left = count; left > 0;) {
+    const std::uint32_t half = (left + 1) / 2;
+    lo = prefix[lo + half - 1] < key ? lo + half : lo;
+    left -= half;
+  }
+  return lo;
 }
 
 }  // namespace
@@ -107,27 +143,47 @@ void OrderIndex::Clear() noexcept {
   leaves_ = 0;
 }
 
+namespace {
+
+// The least of `depths[0, count)`, `count` not 0: by value rather than by
+// position, which lets the compiler take several at once.
+OrderIndex::Depth Least(const OrderIndex::Depth* depths, std::uint32_t count) {
+  OrderIndex::Depth least = depths[0];
+  for (std::uint32_t i = 1; i < count; ++i) least = std::min(least, depths[i]);
+  return least;
+}
+
+}  // namespace
+
+OrderIndex::Depth OrderIndex::LeastOf(const Block* block, int level) {
+  if (level == 0) return Least(static_cast<const Leaf*>(block)->depths, block->count);
+  return Least(static_cast<const Inner*>(block)->least, block->count);
+}
+
+node* OrderIndex::LastOf(const Block* block, int level) {
+  if (level == 0) return static_cast<const Leaf*>(block)->entries[block->count - 1];
+  return static_cast<const Inner*>(block)->last[block->count - 1];
+}
+
 OrderIndex::Summary OrderIndex::Summarize(const Block* block, int level) const {
-  if (level == 0) {
-    const auto* leaf = static_cast<const Leaf*>(block);
-    const Depth least = *std::min_element(leaf->depths, leaf->depths + leaf->count);
-    return {leaf->count, leaf->offset + least, leaf->entries[leaf->count - 1]};
+  std::size_t size = block->count;
+  if (level > 0) {
+    const auto* inner = static_cast<const Inner*>(block);
+    size = 0;
+    for (std::uint32_t i = 0; i < inner->count; ++i) size += inner->sizes[i];
   }
-  const auto* inner = static_cast<const Inner*>(block);
-  std::size_t size = 0;
-  for (std::uint32_t i = 0; i < inner->count; ++i) size += inner->sizes[i];
-  const Depth least = *std::min_element(inner->least, inner->least + inner->count);
-  return {size, inner->offset + least, inner->last[inner->count - 1]};
+  return {size, LeastOf(block, level), LastOf(block, level)};
 }
 
 // The prefix is read from the entry only when the last entry is another
-// than before, or the slot is `fresh` (its old contents mean nothing).
+// than before, or the slot is `fresh` (its old contents mean nothing). The
+// child's offset is the one already at `i`.
 void OrderIndex::Keep(Inner* inner, std::uint32_t i, Block* child, int child_level,
                       bool fresh) const {
   const Summary summary = Summarize(child, child_level);
   inner->children[i] = child;
   inner->sizes[i] = summary.size;
-  inner->least[i] = summary.least;
+  inner->least[i] = inner->offsets[i] + summary.least;
   if (fresh || inner->last[i] != summary.last) {
     inner->last[i] = summary.last;
     inner->prefix[i] = Prefix(summary.last->Word);
@@ -139,6 +195,7 @@ void OrderIndex::MoveChildren(Inner* from, std::uint32_t first, std::uint32_t co
   std::copy_n(from->children + first, count, to->children + at);
   std::copy_n(from->sizes + first, count, to->sizes + at);
   std::copy_n(from->least + first, count, to->least + at);
+  std::copy_n(from->offsets + first, count, to->offsets + at);
   std::copy_n(from->last + first, count, to->last + at);
   std::copy_n(from->prefix + first, count, to->prefix + at);
 }
@@ -148,6 +205,7 @@ void OrderIndex::OpenChild(Inner* inner, std::uint32_t at) {
     inner->children[i] = inner->children[i - 1];
     inner->sizes[i] = inner->sizes[i - 1];
     inner->least[i] = inner->least[i - 1];
+    inner->offsets[i] = inner->offsets[i - 1];
     inner->last[i] = inner->last[i - 1];
     inner->prefix[i] = inner->prefix[i - 1];
   }
@@ -216,6 +274,7 @@ class OrderIndex::Loader {
       open_[level + 1] = parent;
     }
     Block* child = std::exchange(open_[level], nullptr);
+    parent->offsets[parent->count] = 0;
     index_.Keep(parent, parent->count++, child, level, true);
   }
 
@@ -239,7 +298,6 @@ void OrderIndex::Load(const node* root) {
 
 template <class Each>
 void OrderIndex::ForEach(const Block* block, int level, Depth above, Each& each) const {
-  above += block->offset;
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
     for (std::uint32_t j = 0; j < leaf->count; ++j) each(leaf->entries[j], above + leaf->depths[j]);
@@ -247,7 +305,7 @@ void OrderIndex::ForEach(const Block* block, int level, Depth above, Each& each)
   }
   const auto* inner = static_cast<const Inner*>(block);
   for (std::uint32_t i = 0; i < inner->count; ++i)
-    ForEach(inner->children[i], level - 1, above, each);
+    ForEach(inner->children[i], level - 1, above + inner->offsets[i], each);
 }
 
 void OrderIndex::Compact() {
@@ -269,11 +327,12 @@ OrderIndex::Slot OrderIndex::Last() const {
   const Block* block = root_;
   Depth depth = 0;
   for (int level = height_ - 1; level > 0; --level) {
-    depth += block->offset;
-    block = static_cast<const Inner*>(block)->children[block->count - 1];
+    const auto* inner = static_cast<const Inner*>(block);
+    depth += inner->offsets[inner->count - 1];
+    block = inner->children[inner->count - 1];
   }
   const auto* leaf = static_cast<const Leaf*>(block);
-  return {leaf->entries[leaf->count - 1], depth + leaf->offset + leaf->depths[leaf->count - 1]};
+  return {leaf->entries[leaf->count - 1], depth + leaf->depths[leaf->count - 1]};
 }
 
 OrderIndex::Slot OrderIndex::At(std::size_t position) const {
@@ -283,14 +342,14 @@ OrderIndex::Slot OrderIndex::At(std::size_t position) const {
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
-    depth += inner->offset;
     std::uint32_t i = 0;
     while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+    depth += inner->offsets[i];
     block = inner->children[i];
   }
   Visit();
   const auto* leaf = static_cast<const Leaf*>(block);
-  return {leaf->entries[position], depth + leaf->offset + leaf->depths[position]};
+  return {leaf->entries[position], depth + leaf->depths[position]};
 }
 
 // The first position whose word the key does not pass: with kOrEqual, the
@@ -319,40 +378,54 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   std::size_t position = 0;
   Depth above = 0;
   const Block* block = root_;
+  // Each level's search reads a block's arrays at places that each depend
+  // on the read before; asking for the arrays whole as soon as the block is
+  // known lets those trips to memory overlap.
+  const auto ask_for = [](const Block* next, int next_level) {
+    if (next_level == 0) {
+      PrefetchBytes(static_cast<const Leaf*>(next)->entries, kMaxLeafSlots * sizeof(node*));
+    } else {
+      const auto* next_inner = static_cast<const Inner*>(next);
+      PrefetchBytes(next_inner->prefix, next->count * sizeof(std::uint64_t));
+      PrefetchBytes(next_inner->sizes, next->count * sizeof(std::size_t));
+    }
+  };
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
-    above += inner->offset;
-    std::uint32_t lo = 0;
-    std::uint32_t hi = inner->count - 1;
-    while (lo < hi) {
-      const std::uint32_t middle = lo + (hi - lo) / 2;
-      const std::uint64_t prefix = inner->prefix[middle];
-      if (prefix != key_prefix ? prefix < key_prefix : passes(inner->last[middle])) {
-        lo = middle + 1;
-      } else {
-        hi = middle;
+    const std::uint32_t hi = inner->count - 1;
+    std::uint32_t lo = FirstPrefixNotBelow(inner->prefix, hi, key_prefix);
+    // Children whose last word shares the key's prefix: their words decide.
+    if (lo < hi && inner->prefix[lo] == key_prefix) {
+      std::uint32_t end = hi;
+      while (lo < end) {
+        const std::uint32_t middle = lo + (end - lo) / 2;
+        const std::uint64_t prefix = inner->prefix[middle];
+        if (prefix != key_prefix ? prefix < key_prefix : passes(inner->last[middle])) {
+          lo = middle + 1;
+        } else {
+          end = middle;
+        }
       }
     }
-    for (std::uint32_t i = 0; i < lo; ++i) position += inner->sizes[i];
     block = inner->children[lo];
+    ask_for(block, level - 1);
+    for (std::uint32_t i = 0; i < lo; ++i) position += inner->sizes[i];
+    above += inner->offsets[lo];
   }
   Visit();
   const auto* leaf = static_cast<const Leaf*>(block);
-  above += leaf->offset;
   // The search of the leaf looks at a few of its entries, each a trip to
   // memory that waits for the one before; asking for all of them at once
   // lets those trips overlap.
   for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
+  // Halving without a branch on the outcome, as FirstPrefixNotBelow does;
+  // the answer is below the count, the key not passing the leaf's last.
   std::uint32_t lo = 0;
-  std::uint32_t hi = leaf->count - 1;
-  while (lo < hi) {
-    const std::uint32_t middle = lo + (hi - lo) / 2;
-    if (passes(leaf->entries[middle])) {
-      lo = middle + 1;
-    } else {
-      hi = middle;
-    }
+  for (std::uint32_t left = leaf->count - 1; left > 0;) {
+    const std::uint32_t half = (left + 1) / 2;
+    lo = passes(leaf->entries[lo + half - 1]) ? lo + half : lo;
+    left -= half;
   }
   around.position = position + lo;
   around.at = {leaf->entries[lo], above + leaf->depths[lo]};
@@ -382,8 +455,8 @@ void OrderIndex::Rekey(std::size_t position) {
   }
 }
 
-// Positions below are relative to the block; depths are in the frame of the
-// block's parent, the block's own offset not yet counted.
+// Positions below are relative to the block, and so are depths: in the
+// block's own frame, without the offsets above it.
 
 OrderIndex::Depth OrderIndex::LeastIn(const Block* block, int level, std::size_t from,
                                       std::size_t to) const {
@@ -391,8 +464,7 @@ OrderIndex::Depth OrderIndex::LeastIn(const Block* block, int level, std::size_t
   Depth least = std::numeric_limits<Depth>::max();
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
-    least = *std::min_element(leaf->depths + from, leaf->depths + to);
-    return leaf->offset + least;
+    return Least(leaf->depths + from, static_cast<std::uint32_t>(to - from));
   }
   const auto* inner = static_cast<const Inner*>(block);
   std::size_t begin = 0;
@@ -403,15 +475,15 @@ OrderIndex::Depth OrderIndex::LeastIn(const Block* block, int level, std::size_t
         least = std::min(least, inner->least[i]);
       } else {
         least = std::min(least,
-                         LeastIn(inner->children[i],
-                                 level - 1,
-                                 std::max(from, begin) - begin,
-                                 std::min(to, end) - begin));
+                         inner->offsets[i] + LeastIn(inner->children[i],
+                                                     level - 1,
+                                                     std::max(from, begin) - begin,
+                                                     std::min(to, end) - begin));
       }
     }
     begin = end;
   }
-  return inner->offset + least;
+  return least;
 }
 
 OrderIndex::Depth OrderIndex::LeastDepth(std::size_t from, std::size_t to) const {
@@ -422,8 +494,6 @@ OrderIndex::Depth OrderIndex::LeastDepth(std::size_t from, std::size_t to) const
 std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, Depth limit,
                                Depth above, Slot* found) const {
   Visit();
-  limit -= block->offset;
-  above += block->offset;
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
     for (std::size_t j = from; j < leaf->count; ++j) {
@@ -435,19 +505,32 @@ std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, 
     return kNone;
   }
   const auto* inner = static_cast<const Inner*>(block);
+  std::uint32_t i = 0;
   std::size_t begin = 0;
-  for (std::uint32_t i = 0; i < inner->count; ++i) {
-    const std::size_t end = begin + inner->sizes[i];
-    // A child wholly after `from` whose least depth is in the limit holds
-    // the answer; only the child that `from` falls in may hold none.
-    if (end > from && inner->least[i] <= limit) {
-      const std::size_t at = NextIn(
-          inner->children[i], level - 1, from > begin ? from - begin : 0, limit, above, found);
-      if (at != kNone) return begin + at;
-    }
-    begin = end;
+  while (i < inner->count && begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  if (i == inner->count) return kNone;
+  // Only the child that `from` falls in may hold no answer though its least
+  // depth is in the limit; after it, the first child whose least depth is
+  // in the limit holds the answer, found by its least depth alone.
+  if (inner->least[i] <= limit) {
+    const std::size_t at = NextIn(inner->children[i],
+                                  level - 1,
+                                  from - begin,
+                                  limit - inner->offsets[i],
+                                  above + inner->offsets[i],
+                                  found);
+    if (at != kNone) return begin + at;
   }
-  return kNone;
+  std::uint32_t next = i + 1;
+  while (next < inner->count && inner->least[next] > limit) ++next;
+  if (next == inner->count) return kNone;
+  for (; i < next; ++i) begin += inner->sizes[i];
+  return begin + NextIn(inner->children[next],
+                        level - 1,
+                        0,
+                        limit - inner->offsets[next],
+                        above + inner->offsets[next],
+                        found);
 }
 
 std::size_t OrderIndex::NextNoDeeper(std::size_t from, Depth limit, Slot* found) const {
@@ -459,8 +542,6 @@ std::size_t OrderIndex::NextNoDeeper(std::size_t from, Depth limit, Slot* found)
 std::size_t OrderIndex::PreviousIn(const Block* block, int level, std::size_t to, Depth limit,
                                    Depth above, Slot* found) const {
   Visit();
-  limit -= block->offset;
-  above += block->offset;
   if (level == 0) {
     const auto* leaf = static_cast<const Leaf*>(block);
     for (std::size_t j = std::min<std::size_t>(to, leaf->count); j-- > 0;) {
@@ -477,8 +558,12 @@ std::size_t OrderIndex::PreviousIn(const Block* block, int level, std::size_t to
   for (std::uint32_t i = inner->count; i-- > 0;) {
     const std::size_t begin = end - inner->sizes[i];
     if (begin < to && inner->least[i] <= limit) {
-      const std::size_t at =
-          PreviousIn(inner->children[i], level - 1, std::min(to, end) - begin, limit, above, found);
+      const std::size_t at = PreviousIn(inner->children[i],
+                                        level - 1,
+                                        std::min(to, end) - begin,
+                                        limit - inner->offsets[i],
+                                        above + inner->offsets[i],
+                                        found);
       if (at != kNone) return begin + at;
     }
     end = begin;
@@ -493,7 +578,7 @@ std::size_t OrderIndex::PreviousNoDeeper(std::size_t to, Depth limit, Slot* foun
       root_, height_ - 1, std::min(to, size_), limit, 0, found != nullptr ? found : &unused);
 }
 
-void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to,
+void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to, bool to_end,
                        Depth delta) noexcept {
   Visit();
   if (level == 0) {
@@ -502,21 +587,30 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
     return;
   }
   auto* inner = static_cast<Inner*>(block);
+  std::uint32_t i = 0;
   std::size_t begin = 0;
-  for (std::uint32_t i = 0; i < inner->count && begin < to; ++i) {
-    const std::size_t end = begin + inner->sizes[i];
-    if (end > from) {
-      if (from <= begin && end <= to) {
-        inner->children[i]->offset += delta;
+  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  for (; i < inner->count && begin < to; ++i) {
+    if (to_end && from <= begin) {
+      // The stretch covers every child from here on.
+      for (; i < inner->count; ++i) {
+        inner->offsets[i] += delta;
         inner->least[i] += delta;
-      } else {
-        AddIn(inner->children[i],
-              level - 1,
-              std::max(from, begin) - begin,
-              std::min(to, end) - begin,
-              delta);
-        inner->least[i] = Summarize(inner->children[i], level - 1).least;
       }
+      return;
+    }
+    const std::size_t end = begin + inner->sizes[i];
+    if (from <= begin && end <= to) {
+      inner->offsets[i] += delta;
+      inner->least[i] += delta;
+    } else {
+      AddIn(inner->children[i],
+            level - 1,
+            std::max(from, begin) - begin,
+            std::min(to, end) - begin,
+            to >= end,
+            delta);
+      inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
     }
     begin = end;
   }
@@ -525,17 +619,51 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
 void OrderIndex::AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept {
   to = std::min(to, size_);
   if (from >= to) return;
-  if (from == 0 && to == size_) {
-    root_->offset += delta;
-  } else {
-    AddIn(root_, height_ - 1, from, to, delta);
+  AddIn(root_, height_ - 1, from, to, to == size_, delta);
+}
+
+// Whether the entry no deeper than `limit` that ends the stretch is in
+// `block`; every depth before it, from `from` on, is compared with the limit
+// before `delta` is added to it.
+bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth limit,
+                            Depth delta) noexcept {
+  Visit();
+  if (level == 0) {
+    auto* leaf = static_cast<Leaf*>(block);
+    for (std::size_t j = from; j < leaf->count; ++j) {
+      if (leaf->depths[j] <= limit) return true;
+      leaf->depths[j] += delta;
+    }
+    return false;
   }
+  auto* inner = static_cast<Inner*>(block);
+  std::uint32_t i = 0;
+  std::size_t begin = 0;
+  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  const auto partly = [&](std::uint32_t child, std::size_t child_from) {
+    const bool ends = AddUntilIn(
+        inner->children[child], level - 1, child_from, limit - inner->offsets[child], delta);
+    inner->least[child] = inner->offsets[child] + LeastOf(inner->children[child], level - 1);
+    return ends;
+  };
+  if (partly(i, from - begin)) return true;
+  // The children after it: wholly deeper than the limit, or holding the end.
+  for (++i; i < inner->count; ++i) {
+    if (inner->least[i] <= limit) return partly(i, 0);
+    inner->offsets[i] += delta;
+    inner->least[i] += delta;
+  }
+  return false;
+}
+
+void OrderIndex::AddToDepthsUntilNoDeeper(std::size_t from, Depth limit, Depth delta) noexcept {
+  if (from < size_) AddUntilIn(root_, height_ - 1, from, limit, delta);
 }
 
 namespace {
 
-// Moves `count` slots of a leaf into free slots of another with the same
-// offset.
+// Moves `count` slots of a leaf into free slots of another whose offset is
+// the same.
 void MoveLeafSlots(OrderIndex::Depth* from_depths, node** from_entries, std::size_t count,
                    OrderIndex::Depth* to_depths, node** to_entries) {
   std::copy_n(from_depths, count, to_depths);
@@ -564,7 +692,6 @@ std::uint32_t OrderIndex::ChildFor(const Inner* inner, std::size_t& position, bo
 OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t position, bool at_end,
                                         node* entry, Depth depth, Block**& spare) {
   Visit();
-  depth -= block->offset;
   const std::size_t full = level == 0 ? slots_per_leaf_ : slots_per_block_;
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
@@ -582,7 +709,6 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
       return nullptr;
     }
     auto* right = static_cast<Leaf*>(*spare++);
-    right->offset = leaf->offset;
     ++leaves_;
     if (position == leaf->count) {
       put(right, 0, entry, depth);
@@ -611,7 +737,9 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
 
   auto* inner = static_cast<Inner*>(block);
   const std::uint32_t i = ChildFor(inner, position, at_end);
-  Block* extra = InsertIn(inner->children[i], level - 1, position, at_end, entry, depth, spare);
+  const Depth offset = inner->offsets[i];
+  Block* extra =
+      InsertIn(inner->children[i], level - 1, position, at_end, entry, depth - offset, spare);
   if (extra == nullptr) {
     // The child took the entry without a split: its summary changes by the
     // one entry, with no need to look through the child again.
@@ -624,8 +752,10 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
     return nullptr;
   }
   Keep(inner, i, inner->children[i], level - 1, false);
+  // The new child is in the frame of the one it split from.
   const auto put = [&](Inner* into, std::uint32_t at, Block* child) {
     OpenChild(into, at);
+    into->offsets[at] = offset;
     Keep(into, at, child, level - 1, true);
   };
   const std::uint32_t at = i + 1;
@@ -634,7 +764,6 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
     return nullptr;
   }
   auto* right = static_cast<Inner*>(*spare++);
-  right->offset = inner->offset;
   if (at == inner->count) {
     put(right, 0, extra);
   } else {
@@ -677,7 +806,9 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   int splits = 0;
   while (splits < height_ && full[splits]) ++splits;
   assert(height_ + 1 < kMaxHeight);
-  Block* spares[kMaxHeight + 1] = {};
+  // Only the first `needed` are set and read: clearing the rest cost more
+  // than the insertion itself.
+  Block* spares[kMaxHeight + 1];
   struct Unused {
     Block** spares;
     int made = 0;
@@ -706,6 +837,7 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   Block* extra = InsertIn(root_, height_ - 1, position, at_end, entry, depth, spare);
   if (extra != nullptr) {
     auto* top = static_cast<Inner*>(*spare++);
+    top->offsets[0] = top->offsets[1] = 0;
     Keep(top, 0, root_, height_ - 1, true);
     Keep(top, 1, extra, height_ - 1, true);
     top->count = 2;
@@ -718,15 +850,14 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
 }
 
 // Takes out the slot at `position` of `block`. Tells whether the block is
-// left empty, and of the slot taken out its depth in the frame of the
-// block's parent and whether it was the block's last: what the parent needs
+// left empty, and of the slot taken out its depth in the block's own frame
+// and whether it was the block's last: what the parent needs
 // to mend its summary of the block without looking through it again.
 OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t position) noexcept {
   Visit();
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
-    const Erased erased{
-        leaf->count == 1, leaf->offset + leaf->depths[position], position + 1 == leaf->count};
+    const Erased erased{leaf->count == 1, leaf->depths[position], position + 1 == leaf->count};
     std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
     std::copy(leaf->depths + position + 1, leaf->depths + leaf->count, leaf->depths + position);
     --leaf->count;
@@ -736,7 +867,7 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
   std::uint32_t i = 0;
   while (position >= inner->sizes[i]) position -= inner->sizes[i++];
   const Erased below = EraseIn(inner->children[i], level - 1, position);
-  const Erased erased{false, inner->offset + below.depth, below.last && i + 1 == inner->count};
+  const Erased erased{false, inner->offsets[i] + below.depth, below.last && i + 1 == inner->count};
   if (below.empty) {
     Free(inner->children[i], level - 1);
     if (level == 1) --leaves_;
@@ -744,10 +875,15 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
     --inner->count;
     return {inner->count == 0, erased.depth, erased.last};
   }
-  if (below.depth <= inner->least[i] || below.last) {
-    Keep(inner, i, inner->children[i], level - 1, false);
-  } else {
-    --inner->sizes[i];  // the least depth and the last entry stay
+  // The child's summary changes by the one slot, its least depth only when
+  // the slot had it and its last entry only when the slot was its last.
+  --inner->sizes[i];
+  if (erased.depth <= inner->least[i]) {
+    inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
+  }
+  if (below.last) {
+    inner->last[i] = LastOf(inner->children[i], level - 1);
+    inner->prefix[i] = Prefix(inner->last[i]->Word);
   }
   return erased;
 }
@@ -759,13 +895,24 @@ void OrderIndex::Erase(std::size_t position) noexcept {
     Clear();
     return;
   }
-  // A root with one child gives way to it.
+  // A root with one child gives way to it, its offset for the child added
+  // to what the child holds.
   while (height_ > 1 && root_->count == 1) {
     auto* top = static_cast<Inner*>(root_);
     root_ = top->children[0];
-    root_->offset += top->offset;
+    const Depth offset = top->offsets[0];
     delete top;
     --height_;
+    if (height_ == 1) {
+      auto* leaf = static_cast<Leaf*>(root_);
+      for (std::uint32_t j = 0; j < leaf->count; ++j) leaf->depths[j] += offset;
+    } else {
+      auto* inner = static_cast<Inner*>(root_);
+      for (std::uint32_t i = 0; i < inner->count; ++i) {
+        inner->offsets[i] += offset;
+        inner->least[i] += offset;
+      }
+    }
   }
 }
 
@@ -811,7 +958,7 @@ std::string OrderIndex::FaultAgainst(const node* root) const {
     for (std::uint32_t i = 0; i < inner->count; ++i) {
       if (inner->children[i]->count == 0) return "a block is empty";
       const Summary summary = Summarize(inner->children[i], level - 1);
-      if (summary.size != inner->sizes[i] || summary.least != inner->least[i] ||
+      if (summary.size != inner->sizes[i] || inner->offsets[i] + summary.least != inner->least[i] ||
           summary.last != inner->last[i] || Prefix(summary.last->Word) != inner->prefix[i]) {
         return "a block's summary of a child is wrong";
       }

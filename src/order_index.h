@@ -112,6 +112,9 @@ class OrderIndex {
   void Rekey(std::size_t position);
   // Adds `delta` to the depths of the positions [from, to).
   void AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept;
+  // The same for the positions from `from` up to the first no deeper than
+  // `limit` (as NextNoDeeper finds it) or to the end, in one descent.
+  void AddToDepthsUntilNoDeeper(std::size_t from, Depth limit, Depth delta) noexcept;
 
   // What is wrong with the index as the order index of the tree at `root`:
   // its sequence, its depths and the summaries its blocks keep of their
@@ -137,6 +140,8 @@ class OrderIndex {
   template <bool kOrEqual>
   Around Bound(const std::string& key) const;
   Summary Summarize(const Block* block, int level) const;
+  static Depth LeastOf(const Block* block, int level);  // in the block's own frame
+  static node* LastOf(const Block* block, int level);
   // Sets what `inner` keeps of its child `child` at `i`.
   void Keep(Inner* inner, std::uint32_t i, Block* child, int child_level, bool fresh) const;
   static void MoveChildren(Inner* from, std::uint32_t first, std::uint32_t count, Inner* to,
@@ -161,7 +166,10 @@ class OrderIndex {
     bool last;
   };
   Erased EraseIn(Block* block, int level, std::size_t position) noexcept;
-  void AddIn(Block* block, int level, std::size_t from, std::size_t to, Depth delta) noexcept;
+  bool AddUntilIn(Block* block, int level, std::size_t from, Depth limit, Depth delta) noexcept;
+  // `to_end` when the stretch runs to the end of `block`.
+  void AddIn(Block* block, int level, std::size_t from, std::size_t to, bool to_end,
+             Depth delta) noexcept;
   void Free(Block* block, int level) noexcept;
   template <class Each>
   void ForEach(const Block* block, int level, Depth above, Each& each) const;

@@ -176,7 +176,7 @@ Tree::Removal Tree::Remove(const std::string& key) {
         around.after.entry != nullptr ? around.after : index_.At(position + 1);
     Link& successor = LinkTo(position + 1, next, found, OrderIndex::Slot{});
     if (next.entry->ptr) {
-      index_.AddToDepths(position + 2, index_.NextNoDeeper(position + 2, next.depth), -1);
+      index_.AddToDepthsUntilNoDeeper(position + 2, next.depth, -1);
     }
     index_.Erase(position + 1);
     gone = std::move(successor);
@@ -187,7 +187,7 @@ Tree::Removal Tree::Remove(const std::string& key) {
   } else {
     Link& link = LinkTo(position, found, around.before, around.after);
     if (entry.ptr) {
-      index_.AddToDepths(position + 1, index_.NextNoDeeper(position + 1, found.depth), -1);
+      index_.AddToDepthsUntilNoDeeper(position + 1, found.depth, -1);
     } else if (entry.tl) {
       const std::size_t before = index_.PreviousNoDeeper(position, found.depth);
       index_.AddToDepths(before == OrderIndex::kNone ? 0 : before + 1, position, -1);
