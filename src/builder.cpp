@@ -31,7 +31,7 @@
 
 #include <utility>
 
-#include "order_index.h"
+#include "walk_cost.h"
 
 namespace {
 
@@ -39,25 +39,16 @@ namespace {
 // are inline: left as calls, the build of a million random words takes a
 // fourteenth longer.
 
-// Counts one look at an entry, where the builder is compiled to count.
-inline void Look(std::size_t& looks) {
-#ifdef DICTIONARY_COUNT_VISITS
-  ++looks;
-#else
-  (void)looks;
-#endif
-}
-
 // Whether the walk from the root for `key` reaches the link `at`.
-inline bool Holds(const RangeWalk& at, const std::string& key, std::size_t& looks) {
-  Look(looks);
+inline bool Holds(const RangeWalk& at, const std::string& key, VisitCount& looks) {
+  looks.Add();
   return (at.lo == nullptr || KeyLess(*at.lo, key)) && (at.hi == nullptr || !KeyLess(*at.hi, key));
 }
 
 // Takes `walk` one entry further towards `key`; its link must be filled.
 // The side and its bounds are picked without a branch (see Pick).
-inline void StepDown(RangeWalk& walk, const std::string& key, std::size_t& looks) {
-  Look(looks);
+inline void StepDown(RangeWalk& walk, const std::string& key, VisitCount& looks) {
+  looks.Add();
   node& entry = **walk.link;
   const bool greater = KeyLess(entry.Word, key);
   const std::string* const word = &entry.Word;
@@ -71,8 +62,8 @@ inline void StepDown(RangeWalk& walk, const std::string& key, std::size_t& looks
 // entry at `at`; if so, `below` is that link with its range. For the entry
 // hung last, true for the next key of a sorted run.
 inline bool HangsJustBelow(const RangeWalk& at, const std::string& key, RangeWalk& below,
-                           std::size_t& looks) {
-  Look(looks);
+                           VisitCount& looks) {
+  looks.Add();
   node& entry = **at.link;
   const bool greater = KeyLess(entry.Word, key);
   below = greater ? RangeWalk{&entry.ptr, &entry.Word, at.hi}
@@ -91,7 +82,7 @@ constexpr std::size_t kBatch = TreeBuilder::kBatch;
 // finger's step below which the last one's walk started, and adds the steps
 // of the walks to `steps`.
 std::size_t HangBatch(const Finger& finger, std::array<Link, kBatch>& waiting, std::size_t count,
-                      std::size_t& steps, std::size_t& looks) {
+                      std::size_t& steps, VisitCount& looks) {
   // Where each key's walk starts: below the deepest step of the finger that
   // holds it.
   std::array<RangeWalk, kBatch> walk;
@@ -164,7 +155,7 @@ inline void Finger::Extend(const RangeWalk& below) {
   steps_.push_back({below.link->get(), greater ? below.hi : below.lo});
 }
 
-std::size_t Finger::DeepestHolding(const std::string& key, std::size_t& looks) const {
+std::size_t Finger::DeepestHolding(const std::string& key, VisitCount& looks) const {
   const std::size_t deepest = steps_.size() - 1;
   if (Holds(At(deepest), key, looks)) return deepest;
   // The root's step holds every key and the last step does not. Keep a step
@@ -208,7 +199,7 @@ std::size_t Finger::DeepestHolding(const std::string& key, std::size_t& looks) c
   return holding;
 }
 
-void Finger::MoveTo(std::size_t from, const node* last, std::size_t& looks) {
+void Finger::MoveTo(std::size_t from, const node* last, VisitCount& looks) {
   steps_.resize(from + 1);
   RangeWalk at = At(from);
   while (at.link->get() != last) {
@@ -251,7 +242,6 @@ std::size_t TreeBuilder::HangWaiting() {
   if (count == 0) return 0;
   std::size_t steps = 0;
   const std::size_t start_of_last = HangBatch(finger_, waiting_, count, steps, looks_);
-  const std::size_t allowance = count * OrderIndex::WalkAllowance(taken_);
-  if (steps > allowance) costly_steps_ += steps - allowance;
+  ChargeWalks(steps, count, taken_, costly_steps_);
   return start_of_last;
 }

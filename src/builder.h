@@ -12,6 +12,7 @@
 #include <string>
 
 #include "node.h"
+#include "visit_count.h"
 
 // A walk from the root on its way down: the link it has reached, and the
 // range of keys (lo, hi] whose walk from the root reaches that link.
@@ -40,10 +41,10 @@ class Finger {
   void Extend(const RangeWalk& below);
   // The index of the deepest step whose range holds `key`; only while the
   // path is not empty. Adds the entries it looks at to `looks`.
-  std::size_t DeepestHolding(const std::string& key, std::size_t& looks) const;
+  std::size_t DeepestHolding(const std::string& key, VisitCount& looks) const;
   // Makes the path the one to `last`, which hangs in the subtree of the
   // step at `from`.
-  void MoveTo(std::size_t from, const node* last, std::size_t& looks);
+  void MoveTo(std::size_t from, const node* last, VisitCount& looks);
 
  private:
   // An entry on the path, and the bound of its range that it takes over
@@ -89,7 +90,7 @@ class TreeBuilder {
   // the measure of its cost that tests hold to a bound. Counted only where
   // the builder is compiled with DICTIONARY_COUNT_VISITS (a test build);
   // elsewhere it is always 0 and counting costs nothing.
-  std::size_t visits() const { return looks_; }
+  std::size_t visits() const { return looks_.value(); }
   // Whether the walks in batches have grown long enough, as in a tree of
   // two long branches typed in turn, that the entries still to come are
   // better hung through the tree's order index (see tree.h): past 16 steps
@@ -113,5 +114,5 @@ class TreeBuilder {
   std::size_t waiting_count_ = 0;
   std::size_t taken_ = 0;         // entries taken so far
   std::size_t costly_steps_ = 0;  // batch walk steps past the walks' allowance
-  std::size_t looks_ = 0;         // see visits()
+  VisitCount looks_;              // see visits()
 };

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "node.h"
+#include "visit_count.h"
 
 class OrderIndex {
  public:
@@ -45,21 +46,6 @@ class OrderIndex {
     Slot before;
     Slot after;
   };
-
-  // The steps a walk from the root in a tree of `entries` may take before
-  // the rest count as costly: twice the depth of a balanced tree, and some.
-  static std::size_t WalkAllowance(std::size_t entries) {
-    std::size_t log2 = 0;
-    while (entries >>= 1) ++log2;
-    return 2 * log2 + 16;
-  }
-  // Whether walks whose costly steps add up to `costly_steps` have cost
-  // enough to pay for building the index of a tree of `entries`, which
-  // takes about one step an entry: a quarter of that keeps a tree whose
-  // walks are short, as words typed in no order make, from ever paying.
-  static bool WorthBuilding(std::size_t costly_steps, std::size_t entries) {
-    return costly_steps > 0 && costly_steps >= entries / 4;
-  }
 
   explicit OrderIndex(std::size_t slots_per_block = kMaxSlots);
   ~OrderIndex() { Clear(); }
@@ -123,7 +109,7 @@ class OrderIndex {
 
   // The blocks and entries looked at so far, where the index is compiled
   // with DICTIONARY_COUNT_VISITS (a test build); elsewhere always 0.
-  std::size_t visits() const { return visits_; }
+  std::size_t visits() const { return visits_.value(); }
 
  private:
   struct Block;
@@ -132,11 +118,7 @@ class OrderIndex {
   struct Summary;
   class Loader;
 
-  void Visit() const {
-#ifdef DICTIONARY_COUNT_VISITS
-    ++visits_;
-#endif
-  }
+  void Visit() const { visits_.Add(); }
   template <bool kOrEqual>
   Around Bound(const std::string& key) const;
   Summary Summarize(const Block* block, int level) const;
@@ -180,5 +162,5 @@ class OrderIndex {
   int height_ = 0;          // levels of blocks: 1 when the root is a leaf
   std::size_t size_ = 0;    // entries in the sequence
   std::size_t leaves_ = 0;  // blocks at the bottom level
-  mutable std::size_t visits_ = 0;
+  mutable VisitCount visits_;
 };

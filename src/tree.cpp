@@ -3,6 +3,8 @@
 #include <cassert>
 #include <new>
 
+#include "walk_cost.h"
+
 namespace {
 
 IndexUse index_use;
@@ -12,23 +14,31 @@ IndexUse index_use;
 void SetIndexUse(const IndexUse& use) { index_use = use; }
 
 void Tree::DropIndex() noexcept {
-  visits_ += index_.visits();
+  visits_.Add(index_.visits());
   index_ = OrderIndex();
   indexed_ = false;
   costly_steps_ = 0;
 }
 
 void Tree::Charge(std::size_t steps) {
-  Count(steps);
-  const std::size_t allowance = OrderIndex::WalkAllowance(slabs_.Live());
-  if (steps > allowance) costly_steps_ += steps - allowance;
+  visits_.Add(steps);
+  ChargeWalks(steps, 1, slabs_.Live(), costly_steps_);
+}
+
+template <bool kStopAtCopy>
+Tree::Walked Tree::WalkFromRoot(const std::string& key) {
+  Walked walk{&root_, 0};
+  for (; *walk.link && !(kStopAtCopy && (*walk.link)->Word == key); ++walk.steps) {
+    walk.link = &SideFor(**walk.link, key);
+  }
+  return walk;
 }
 
 void Tree::Prepare() {
   if (indexed_ || index_use.when == IndexUse::When::kNever) return;
-  const bool costly = OrderIndex::WorthBuilding(costly_steps_, slabs_.Live());
+  const bool costly = WorthBuilding(costly_steps_, slabs_.Live());
   if (!costly && index_use.when != IndexUse::When::kAlways) return;
-  visits_ += index_.visits();
+  visits_.Add(index_.visits());
   costly_steps_ = 0;
   try {
     index_ = OrderIndex(index_use.slots_per_block);
@@ -80,11 +90,9 @@ node* Tree::Find(const std::string& key) {
     OrderIndex::Around found;
     return PositionOf(key, found) == OrderIndex::kNone ? nullptr : found.at.entry;
   }
-  Link* link = &root_;
-  std::size_t steps = 0;
-  for (; *link && (*link)->Word != key; ++steps) link = &SideFor(**link, key);
-  Charge(steps);
-  return link->get();
+  const Walked walk = WalkFromRoot<true>(key);
+  Charge(walk.steps);
+  return walk.link->get();
 }
 
 // The new word goes into the gap before the first word not less than it.
@@ -122,17 +130,13 @@ void Tree::Hang(Link entry) {
     *link = std::move(entry);
     return;
   }
-  Link* link = &root_;
-  std::size_t steps = 0;
-  for (; *link; ++steps) link = &SideFor(**link, key);
-  Charge(steps);
-  *link = std::move(entry);
+  const Walked walk = WalkFromRoot<false>(key);
+  Charge(walk.steps);
+  *walk.link = std::move(entry);
 }
 
 Tree::Removal Tree::RemoveByWalk(const std::string& key) {
-  Link* found = &root_;
-  std::size_t steps = 0;
-  for (; *found && (*found)->Word != key; ++steps) found = &SideFor(**found, key);
+  auto [found, steps] = WalkFromRoot<true>(key);
   if (!*found) {
     Charge(steps);
     return Removal::kNotFound;

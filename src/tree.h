@@ -10,6 +10,7 @@
 #include "node.h"
 #include "order_index.h"
 #include "slabs.h"
+#include "visit_count.h"
 
 // A tree with the entries it owns. Used where a pointer to the root would
 // be: get(), -> and a test for emptiness all look at the root. Moving a
@@ -26,13 +27,19 @@
 class Tree {
  public:
   Tree() = default;  // empty, with no chunk yet
-  Tree(Tree&&) noexcept = default;
+  Tree(Tree&& other) noexcept
+      : slabs_(std::move(other.slabs_)),
+        root_(std::move(other.root_)),
+        index_(std::move(other.index_)),
+        indexed_(std::exchange(other.indexed_, false)),
+        costly_steps_(std::exchange(other.costly_steps_, 0)),
+        visits_(std::exchange(other.visits_, VisitCount())) {}
   Tree& operator=(Tree&& other) noexcept {
     if (this != &other) {
       index_ = std::move(other.index_);
       indexed_ = std::exchange(other.indexed_, false);
       costly_steps_ = std::exchange(other.costly_steps_, 0);
-      visits_ = other.visits_;
+      visits_ = std::exchange(other.visits_, VisitCount());
       Link released = std::move(root_);  // its entry goes with the slab set
       (void)released;
       slabs_ = std::move(other.slabs_);
@@ -41,8 +48,8 @@ class Tree {
     return *this;
   }
 
-  NODE* get() const { return root_.get(); }
-  NODE* operator->() const { return root_.get(); }
+  node* get() const { return root_.get(); }
+  node* operator->() const { return root_.get(); }
   explicit operator bool() const { return static_cast<bool>(root_); }
 
   // The link that holds the root, empty for an empty tree, for building a
@@ -73,7 +80,7 @@ class Tree {
   // The entries and index slots looked at by Find, Hang and Remove so far,
   // where the tree is compiled with DICTIONARY_COUNT_VISITS (a test build);
   // elsewhere always 0.
-  std::size_t visits() const { return visits_ + index_.visits(); }
+  std::size_t visits() const { return visits_.value() + index_.visits(); }
 
  private:
   // Builds the index when walks have cost enough, or the tests ask for it.
@@ -81,6 +88,16 @@ class Tree {
   void DropIndex() noexcept;
   // Counts a walk of `steps` entries towards building the index.
   void Charge(std::size_t steps);
+  // Where the walk from the root by the placement rule towards `key` ends,
+  // and the entries it has stepped past on the way.
+  struct Walked {
+    Link* link;  // the empty link where `key` would hang, or the first copy's
+    std::size_t steps;
+  };
+  // The walk to the empty link where `key` would hang; with kStopAtCopy, it
+  // stops instead at the first copy of `key` it meets, if any.
+  template <bool kStopAtCopy>
+  Walked WalkFromRoot(const std::string& key);
   // The position of the copy of `key` nearest the root, or kNone; `found`
   // gets its slot and those of its neighbours that are known.
   std::size_t PositionOf(const std::string& key, OrderIndex::Around& found) const;
@@ -89,20 +106,12 @@ class Tree {
   Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot, const OrderIndex::Slot& before,
                const OrderIndex::Slot& after);
   Removal RemoveByWalk(const std::string& key);
-  void Count(std::size_t visits) {
-#ifdef DICTIONARY_COUNT_VISITS
-    visits_ += visits;
-#else
-    (void)visits;
-#endif
-  }
-
   Slabs slabs_;
   Link root_;
   OrderIndex index_;
   bool indexed_ = false;
   std::size_t costly_steps_ = 0;  // walk steps past each walk's allowance, since the last build
-  std::size_t visits_ = 0;        // see visits()
+  VisitCount visits_;             // see visits()
 };
 
 // How trees use the order index: for tests, which make it be built before

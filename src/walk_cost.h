@@ -1,0 +1,29 @@
+// When walks from the root have cost enough that the tree's order index
+// pays for itself: the policy that the tree and the builder both apply.
+#pragma once
+
+#include <cstddef>
+
+// The steps a walk from the root in a tree of `entries` may take before the
+// rest count as costly: twice the depth of a balanced tree, and some.
+inline std::size_t WalkAllowance(std::size_t entries) {
+  std::size_t log2 = 0;
+  while (entries >>= 1) ++log2;
+  return 2 * log2 + 16;
+}
+
+// Adds to `costly_steps` the part of `steps`, taken by `walks` walks in a
+// tree of `entries`, that lies past their allowance.
+inline void ChargeWalks(std::size_t steps, std::size_t walks, std::size_t entries,
+                        std::size_t& costly_steps) {
+  const std::size_t allowance = walks * WalkAllowance(entries);
+  if (steps > allowance) costly_steps += steps - allowance;
+}
+
+// Whether walks whose costly steps add up to `costly_steps` have cost
+// enough to pay for building the index of a tree of `entries`, which takes
+// about one step an entry: a quarter of that keeps a tree whose walks are
+// short, as words typed in no order make, from ever paying.
+inline bool WorthBuilding(std::size_t costly_steps, std::size_t entries) {
+  return costly_steps > 0 && costly_steps >= entries / 4;
+}
