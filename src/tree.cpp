@@ -5,14 +5,6 @@
 
 #include "walk_cost.h"
 
-namespace {
-
-IndexUse index_use;
-
-}  // namespace
-
-void SetIndexUse(const IndexUse& use) { index_use = use; }
-
 void Tree::DropIndex() noexcept {
   visits_.Add(index_.visits());
   index_ = OrderIndex();
@@ -35,13 +27,13 @@ Tree::Walked Tree::WalkFromRoot(const std::string& key) {
 }
 
 void Tree::Prepare() {
-  if (indexed_ || index_use.when == IndexUse::When::kNever) return;
+  if (indexed_ || use_.when == IndexUse::When::kNever) return;
   const bool costly = WorthBuilding(costly_steps_, slabs_.Live());
-  if (!costly && index_use.when != IndexUse::When::kAlways) return;
+  if (!costly && use_.when != IndexUse::When::kAlways) return;
   visits_.Add(index_.visits());
   costly_steps_ = 0;
   try {
-    index_ = OrderIndex(index_use.slots_per_block);
+    index_ = OrderIndex(use_.slots_per_block);
     index_.Load(root_.get());
     indexed_ = true;
   } catch (const std::bad_alloc&) {

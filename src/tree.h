@@ -12,6 +12,24 @@
 #include "slabs.h"
 #include "visit_count.h"
 
+// How a tree uses the order index. Only tests ask for anything but the
+// usual: that it be built before the first operation, or never, and that
+// its blocks have fewer slots.
+struct IndexUse {
+  enum class When { kWhenWalksCost, kAlways, kNever } when = When::kWhenWalksCost;
+  std::size_t slots_per_block = OrderIndex::kMaxSlots;
+};
+
+// The use every tree starts with: the usual, but in the copy of the program
+// compiled with DICTIONARY_FORCE_INDEX (a test build), whose trees build
+// their index before the first operation, in blocks of three slots, so that
+// every operation goes through it at many levels.
+#ifdef DICTIONARY_FORCE_INDEX
+inline constexpr IndexUse kDefaultIndexUse{IndexUse::When::kAlways, 3};
+#else
+inline constexpr IndexUse kDefaultIndexUse{};
+#endif
+
 // A tree with the entries it owns. Used where a pointer to the root would
 // be: get(), -> and a test for emptiness all look at the root. Moving a
 // tree into another releases the other's entries first, all at once.
@@ -26,20 +44,23 @@
 // for the index runs out, it is dropped and the operation walks.
 class Tree {
  public:
-  Tree() = default;  // empty, with no chunk yet
+  // An empty tree, with no chunk yet, that uses the index as `use` says.
+  explicit Tree(const IndexUse& use = kDefaultIndexUse) : use_(use) {}
   Tree(Tree&& other) noexcept
       : slabs_(std::move(other.slabs_)),
         root_(std::move(other.root_)),
         index_(std::move(other.index_)),
         indexed_(std::exchange(other.indexed_, false)),
         costly_steps_(std::exchange(other.costly_steps_, 0)),
-        visits_(std::exchange(other.visits_, VisitCount())) {}
+        visits_(std::exchange(other.visits_, VisitCount())),
+        use_(other.use_) {}
   Tree& operator=(Tree&& other) noexcept {
     if (this != &other) {
       index_ = std::move(other.index_);
       indexed_ = std::exchange(other.indexed_, false);
       costly_steps_ = std::exchange(other.costly_steps_, 0);
       visits_ = std::exchange(other.visits_, VisitCount());
+      use_ = other.use_;
       Link released = std::move(root_);  // its entry goes with the slab set
       (void)released;
       slabs_ = std::move(other.slabs_);
@@ -75,6 +96,8 @@ class Tree {
   // entry taken out goes back to the slab set.
   Removal Remove(const std::string& key);
 
+  // Makes the tree use the index as `use` says from its next operation on.
+  void UseIndex(const IndexUse& use) { use_ = use; }
   // The order index, or null while the tree has none.
   const OrderIndex* index() const { return indexed_ ? &index_ : nullptr; }
   // The entries and index slots looked at by Find, Hang and Remove so far,
@@ -112,13 +135,5 @@ class Tree {
   bool indexed_ = false;
   std::size_t costly_steps_ = 0;  // walk steps past each walk's allowance, since the last build
   VisitCount visits_;             // see visits()
+  IndexUse use_;
 };
-
-// How trees use the order index: for tests, which make it be built before
-// the first operation, or never, and give its blocks fewer slots. Applies to
-// trees from then on.
-struct IndexUse {
-  enum class When { kWhenWalksCost, kAlways, kNever } when = When::kWhenWalksCost;
-  std::size_t slots_per_block = OrderIndex::kMaxSlots;
-};
-void SetIndexUse(const IndexUse& use);

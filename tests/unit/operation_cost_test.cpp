@@ -97,11 +97,13 @@ const char* Name(Operation operation) {
   return "";
 }
 
-// Runs the operations on a fresh tree of the shape, stopping once they have
-// cost more than `budget` an operation; returns the looks an operation
-// took, on average over those run.
-double LooksPerOperation(const Shape& shape, Operation operation, double budget) {
+// Runs the operations on a fresh tree of the shape, which uses the index as
+// `use` says, stopping once they have cost more than `budget` an operation;
+// returns the looks an operation took, on average over those run.
+double LooksPerOperation(const Shape& shape, Operation operation, double budget,
+                         const IndexUse& use = IndexUse()) {
   Tree tree = shape.make(shape.entries);
+  tree.UseIndex(use);
   std::mt19937 rng(5);
   const std::size_t before = tree.visits();
   std::size_t done = 0;
@@ -140,12 +142,11 @@ TEST(OperationCost, LooksAtAFewTimesLog2NEntriesAnOperationOnTheLongestWalks) {
 // The guard is live: walking from the root, as without the index, breaks
 // the budget, so the count above is of what the operations really do.
 TEST(OperationCost, WalkingFromTheRootBreaksTheBudget) {
-  SetIndexUse({IndexUse::When::kNever, OrderIndex::kMaxSlots});
+  const IndexUse walk_only{IndexUse::When::kNever, OrderIndex::kMaxSlots};
   const Shape& chain = kShapes[0];
   const double budget = Budget(chain);
-  EXPECT_GT(LooksPerOperation(chain, Operation::kUpdate, budget), budget);
-  EXPECT_GT(LooksPerOperation(chain, Operation::kAdd, budget), budget);
-  SetIndexUse({});
+  EXPECT_GT(LooksPerOperation(chain, Operation::kUpdate, budget, walk_only), budget);
+  EXPECT_GT(LooksPerOperation(chain, Operation::kAdd, budget, walk_only), budget);
 }
 
 }  // namespace

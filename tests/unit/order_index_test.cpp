@@ -18,12 +18,6 @@
 
 namespace {
 
-// Restores the tree's usual use of the index when a test ends.
-struct IndexUseForTest {
-  explicit IndexUseForTest(IndexUse use) { SetIndexUse(use); }
-  ~IndexUseForTest() { SetIndexUse({}); }
-};
-
 constexpr IndexUse kAlwaysSmall{IndexUse::When::kAlways, 3};
 constexpr IndexUse kNever{IndexUse::When::kNever, OrderIndex::kMaxSlots};
 
@@ -153,8 +147,8 @@ TEST(OrderIndex, TreesThroughTheIndexAreTheTreesTheWalkMakes) {
   std::mt19937 rng(7);
   for (const char* shape : {"sorted", "reversed", "zigzag", "two branches", "no order"}) {
     for (int round = 0; round < 4; ++round) {
-      Tree indexed;
-      Tree walked;
+      Tree indexed(kAlwaysSmall);
+      Tree walked(kNever);
       const int count = 1 + Below(rng, 300);
       std::vector<int> typed;
       for (int n : Shape(shape, count, rng)) {
@@ -164,11 +158,7 @@ TEST(OrderIndex, TreesThroughTheIndexAreTheTreesTheWalkMakes) {
       int made = 0;
       const auto add = [&](int n) {
         const std::string meaning = "m" + std::to_string(made++);
-        {
-          IndexUseForTest use(kAlwaysSmall);
-          indexed.Hang(indexed.slabs().Make(Word(n), meaning));
-        }
-        IndexUseForTest use(kNever);
+        indexed.Hang(indexed.slabs().Make(Word(n), meaning));
         walked.Hang(walked.slabs().Make(Word(n), meaning));
       };
       for (int n : typed) add(n);
@@ -178,12 +168,7 @@ TEST(OrderIndex, TreesThroughTheIndexAreTheTreesTheWalkMakes) {
         if (what < 3) {
           add(Below(rng, 4) == 0 ? count + op : n);
         } else if (what < 5) {
-          node* in_indexed = nullptr;
-          {
-            IndexUseForTest use(kAlwaysSmall);
-            in_indexed = indexed.Find(Word(n));
-          }
-          IndexUseForTest use(kNever);
+          node* in_indexed = indexed.Find(Word(n));
           node* in_walked = walked.Find(Word(n));
           ASSERT_EQ(in_indexed == nullptr, in_walked == nullptr) << shape << " op " << op;
           if (in_indexed != nullptr) {
@@ -191,12 +176,7 @@ TEST(OrderIndex, TreesThroughTheIndexAreTheTreesTheWalkMakes) {
             in_walked->Meaning = "u" + std::to_string(op);
           }
         } else {
-          Tree::Removal from_indexed;
-          {
-            IndexUseForTest use(kAlwaysSmall);
-            from_indexed = indexed.Remove(Word(n));
-          }
-          IndexUseForTest use(kNever);
+          const Tree::Removal from_indexed = indexed.Remove(Word(n));
           ASSERT_EQ(from_indexed, walked.Remove(Word(n))) << shape << " op " << op;
         }
         ASSERT_NE(indexed.index(), nullptr);
@@ -209,22 +189,21 @@ TEST(OrderIndex, TreesThroughTheIndexAreTheTreesTheWalkMakes) {
   }
 }
 
-// A long chain, whose walks cost the most.
-Tree AscendingTree(int count) {
-  IndexUseForTest use(kNever);
-  Tree tree;
+// A long chain, whose walks cost the most, hung without an index; from then
+// on the tree uses the index as `use` says.
+Tree AscendingTree(int count, const IndexUse& use) {
+  Tree tree(kNever);
   for (int n = 0; n < count; ++n) tree.Hang(tree.slabs().Make(Word(n), "m"));
+  tree.UseIndex(use);
   return tree;
 }
 
 TEST(OrderIndex, BuiltOnlyOnceWalksHaveCostMoreThanBuildingWould) {
   Tree chain = Chain(2000, &node::ptr);
-  Tree bushy;
-  {
-    IndexUseForTest use(kNever);
-    std::mt19937 rng(3);
-    for (int n : Shape("no order", 2000, rng)) bushy.Hang(bushy.slabs().Make(Word(n), "m"));
-  }
+  Tree bushy(kNever);
+  std::mt19937 rng(3);
+  for (int n : Shape("no order", 2000, rng)) bushy.Hang(bushy.slabs().Make(Word(n), "m"));
+  bushy.UseIndex(IndexUse());
   for (int n = 0; n < 200; ++n) {
     bushy.Find(Word(n * 7 % 2000));
     bushy.Remove(Word(n * 11 % 2000));
@@ -257,9 +236,8 @@ TEST(OrderIndex, MemoryRunningOutForTheIndexDropsItAndTheOperationGoesOn) {
       {"growing, for an addition", "w100x m", [](Tree& t) { dictionary().Add(t); }, true},
   };
   for (const auto& c : cases) {
-    IndexUseForTest use(kAlwaysSmall);
     const auto fresh = [&] {
-      Tree tree = AscendingTree(400);
+      Tree tree = AscendingTree(400, kAlwaysSmall);
       if (c.built_before) tree.Find(Word(0));
       EXPECT_EQ(tree.index() != nullptr, c.built_before) << c.name;
       return tree;
@@ -304,9 +282,8 @@ TEST(OrderIndex, MemoryRunningOutForTheIndexDropsItAndTheOperationGoesOn) {
 // Packing the index after removals needs memory for the packed copy; with
 // none to be had, the index is dropped and the removals go on by walking.
 TEST(OrderIndex, MemoryRunningOutWhilePackingDropsTheIndex) {
-  IndexUseForTest use(kAlwaysSmall);
-  Tree tree = AscendingTree(400);
-  Tree walked = AscendingTree(400);
+  Tree tree = AscendingTree(400, kAlwaysSmall);
+  Tree walked = AscendingTree(400, kNever);
   tree.Find(Word(0));
   ASSERT_NE(tree.index(), nullptr);
   // Three quarters of the words, a quarter at a time, so that most blocks
@@ -318,7 +295,6 @@ TEST(OrderIndex, MemoryRunningOutWhilePackingDropsTheIndex) {
         MemoryRunsOut out(1);
         removal = tree.Remove(Word(n));
       }
-      IndexUseForTest walk(kNever);
       ASSERT_EQ(removal, walked.Remove(Word(n)));
     }
   }
