@@ -106,7 +106,7 @@ class Tree {
   std::size_t visits() const { return visits_.value() + index_.visits(); }
 
  private:
-  // Builds the index when walks have cost enough, or the tests ask for it.
+  // Builds the index when walks have cost enough, or the tree's use asks for it.
   void Prepare();
   void DropIndex() noexcept;
   // Counts a walk of `steps` entries towards building the index.
@@ -129,11 +129,12 @@ class Tree {
   Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot, const OrderIndex::Slot& before,
                const OrderIndex::Slot& after);
   Removal RemoveByWalk(const std::string& key);
+
   Slabs slabs_;
   Link root_;
   OrderIndex index_;
   bool indexed_ = false;
   std::size_t costly_steps_ = 0;  // walk steps past each walk's allowance, since the last build
   VisitCount visits_;             // see visits()
-  IndexUse use_;
+  IndexUse use_;                  // when the index is built, and its blocks' width
 };
