@@ -30,7 +30,10 @@ struct OrderIndex::Leaf : Block {
 
 struct OrderIndex::Inner : Block {
   Block* children[kMaxSlots];
-  std::size_t sizes[kMaxSlots];
+  // Half the width of a size_t, so that the scans of a block's sizes on
+  // every level of a descent read half as many cache lines; the index
+  // holds fewer than 2^32 entries (see kMostEntries).
+  std::uint32_t sizes[kMaxSlots];
   Depth least[kMaxSlots];
   Depth offsets[kMaxSlots];
   node* last[kMaxSlots];
@@ -50,6 +53,11 @@ namespace {
 
 // More levels of blocks than any index reaches.
 constexpr int kMaxHeight = 64;
+
+// The most entries an index holds, so that every child's size fits in 32
+// bits. Loading or growing past it fails as running out of memory does,
+// and the tree goes on without the index.
+constexpr std::size_t kMostEntries = std::numeric_limits<std::uint32_t>::max();
 
 // The first 8 bytes of `word` as a number, the first byte highest, bytes
 // past the end 0. Two words whose numbers differ compare as their numbers:
@@ -145,12 +153,52 @@ void OrderIndex::Clear() noexcept {
 
 namespace {
 
+// The children or slots that a scan of a block takes together.
+constexpr std::uint32_t kChunk = 8;
+
 // The least of `depths[0, count)`, `count` not 0: by value rather than by
 // position, which lets the compiler take several at once.
 OrderIndex::Depth Least(const OrderIndex::Depth* depths, std::uint32_t count) {
   OrderIndex::Depth least = depths[0];
   for (std::uint32_t i = 1; i < count; ++i) least = std::min(least, depths[i]);
   return least;
+}
+
+// The first of `depths[from, to)` no deeper than `limit`, or `to`. Kept
+// apart from the adding that follows it, so that each is a loop simple
+// enough to run in few instructions (the adding, several depths at once).
+// A stretch is passed over a chunk of 8 at a time, each chunk's test a few
+// instructions that take all 8 together, and the last steps one by one.
+std::uint32_t FirstNoDeeper(const OrderIndex::Depth* depths, std::size_t from, std::uint32_t to,
+                            OrderIndex::Depth limit) {
+  auto at = static_cast<std::uint32_t>(from);
+  for (; at + kChunk <= to; at += kChunk) {
+    bool any = false;
+    for (std::uint32_t k = 0; k < kChunk; ++k) any |= depths[at + k] <= limit;
+    if (any) break;
+  }
+  while (at < to && depths[at] > limit) ++at;
+  return at;
+}
+
+// The first of the children whose `sizes[0, count)` are given that holds
+// `position`, with `position` made the child's own; `count` when it is past
+// them all. Chunks of 8 children are passed over whole, as above.
+std::uint32_t ChildHolding(const std::uint32_t* sizes, std::uint32_t count, std::size_t& position) {
+  std::uint32_t i = 0;
+  for (; i + kChunk <= count; i += kChunk) {
+    std::size_t chunk = 0;
+    for (std::uint32_t k = 0; k < kChunk; ++k) chunk += sizes[i + k];
+    if (position < chunk) break;
+    position -= chunk;
+  }
+  while (i < count && position >= sizes[i]) position -= sizes[i++];
+  return i;
+}
+
+// Adds `delta` to `depths[from, to)`.
+void AddTo(OrderIndex::Depth* depths, std::size_t from, std::uint32_t to, OrderIndex::Depth delta) {
+  for (std::size_t j = from; j < to; ++j) depths[j] += delta;
 }
 
 }  // namespace
@@ -182,7 +230,7 @@ void OrderIndex::Keep(Inner* inner, std::uint32_t i, Block* child, int child_lev
                       bool fresh) const {
   const Summary summary = Summarize(child, child_level);
   inner->children[i] = child;
-  inner->sizes[i] = summary.size;
+  inner->sizes[i] = static_cast<std::uint32_t>(summary.size);
   inner->least[i] = inner->offsets[i] + summary.least;
   if (fresh || inner->last[i] != summary.last) {
     inner->last[i] = summary.last;
@@ -226,6 +274,7 @@ class OrderIndex::Loader {
   Loader& operator=(const Loader&) = delete;
 
   void Append(node* entry, Depth depth) {
+    if (size_ == kMostEntries) throw std::bad_alloc();
     auto* leaf = static_cast<Leaf*>(open_[0]);
     if (leaf != nullptr && leaf->count == fill_) {
       Close(0);
@@ -342,8 +391,7 @@ OrderIndex::Slot OrderIndex::At(std::size_t position) const {
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
-    std::uint32_t i = 0;
-    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+    const std::uint32_t i = ChildHolding(inner->sizes, inner->count, position);
     depth += inner->offsets[i];
     block = inner->children[i];
   }
@@ -387,7 +435,7 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
     } else {
       const auto* next_inner = static_cast<const Inner*>(next);
       PrefetchBytes(next_inner->prefix, next->count * sizeof(std::uint64_t));
-      PrefetchBytes(next_inner->sizes, next->count * sizeof(std::size_t));
+      PrefetchBytes(next_inner->sizes, next->count * sizeof(std::uint32_t));
     }
   };
   for (int level = height_ - 1; level > 0; --level) {
@@ -448,8 +496,7 @@ void OrderIndex::Rekey(std::size_t position) {
   Block* block = root_;
   for (int level = height_ - 1; level > 0; --level) {
     auto* inner = static_cast<Inner*>(block);
-    std::uint32_t i = 0;
-    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+    const std::uint32_t i = ChildHolding(inner->sizes, inner->count, position);
     inner->prefix[i] = Prefix(inner->last[i]->Word);
     block = inner->children[i];
   }
@@ -505,9 +552,9 @@ std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, 
     return kNone;
   }
   const auto* inner = static_cast<const Inner*>(block);
-  std::uint32_t i = 0;
-  std::size_t begin = 0;
-  while (i < inner->count && begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  std::size_t within = from;
+  std::uint32_t i = ChildHolding(inner->sizes, inner->count, within);
+  std::size_t begin = from - within;
   if (i == inner->count) return kNone;
   // Only the child that `from` falls in may hold no answer though its least
   // depth is in the limit; after it, the first child whose least depth is
@@ -587,9 +634,9 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
     return;
   }
   auto* inner = static_cast<Inner*>(block);
-  std::uint32_t i = 0;
-  std::size_t begin = 0;
-  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  std::size_t within = from;
+  std::uint32_t i = ChildHolding(inner->sizes, inner->count, within);
+  std::size_t begin = from - within;
   for (; i < inner->count && begin < to; ++i) {
     if (to_end && from <= begin) {
       // The stretch covers every child from here on.
@@ -630,16 +677,14 @@ bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth lim
   Visit();
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
-    for (std::size_t j = from; j < leaf->count; ++j) {
-      if (leaf->depths[j] <= limit) return true;
-      leaf->depths[j] += delta;
-    }
-    return false;
+    const std::uint32_t end = FirstNoDeeper(leaf->depths, from, leaf->count, limit);
+    AddTo(leaf->depths, from, end, delta);
+    return end < leaf->count;
   }
   auto* inner = static_cast<Inner*>(block);
-  std::uint32_t i = 0;
-  std::size_t begin = 0;
-  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  std::size_t within = from;
+  std::uint32_t i = ChildHolding(inner->sizes, inner->count, within);
+  std::size_t begin = from - within;
   const auto partly = [&](std::uint32_t child, std::size_t child_from) {
     const bool ends = AddUntilIn(
         inner->children[child], level - 1, child_from, limit - inner->offsets[child], delta);
@@ -648,12 +693,10 @@ bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth lim
   };
   if (partly(i, from - begin)) return true;
   // The children after it: wholly deeper than the limit, or holding the end.
-  for (++i; i < inner->count; ++i) {
-    if (inner->least[i] <= limit) return partly(i, 0);
-    inner->offsets[i] += delta;
-    inner->least[i] += delta;
-  }
-  return false;
+  const std::uint32_t end = FirstNoDeeper(inner->least, i + 1, inner->count, limit);
+  AddTo(inner->offsets, i + 1, end, delta);
+  AddTo(inner->least, i + 1, end, delta);
+  return end < inner->count && partly(end, 0);
 }
 
 void OrderIndex::AddToDepthsUntilNoDeeper(std::size_t from, Depth limit, Depth delta) noexcept {
@@ -684,7 +727,12 @@ std::uint32_t OrderIndex::ChildFor(const Inner* inner, std::size_t& position, bo
     i = inner->count - 1;
     position = inner->sizes[i];
   } else {
-    while (i + 1 < inner->count && position >= inner->sizes[i]) position -= inner->sizes[i++];
+    i = ChildHolding(inner->sizes, inner->count, position);
+    // At the block's end, which is not the sequence's: the last child's end.
+    if (i == inner->count) {
+      i = inner->count - 1;
+      position = inner->sizes[i];
+    }
   }
   return i;
 }
@@ -782,6 +830,7 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
 
 void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   assert(position <= size_);
+  if (size_ == kMostEntries) throw std::bad_alloc();
   if (root_ == nullptr) {
     root_ = new Leaf;
     height_ = 1;
@@ -864,8 +913,7 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
     return erased;
   }
   auto* inner = static_cast<Inner*>(block);
-  std::uint32_t i = 0;
-  while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+  const std::uint32_t i = ChildHolding(inner->sizes, inner->count, position);
   const Erased below = EraseIn(inner->children[i], level - 1, position);
   const Erased erased{false, inner->offsets[i] + below.depth, below.last && i + 1 == inner->count};
   if (below.empty) {
