@@ -187,7 +187,7 @@ std::uint32_t FirstNoDeeper(const OrderIndex::Depth* depths, std::size_t from, s
 std::uint32_t ChildHolding(const std::uint32_t* sizes, std::uint32_t count, std::size_t& position) {
   std::uint32_t i = 0;
   for (; i + kChunk <= count; i += kChunk) {
-    std::size_t chunk = 0;
+    std::uint32_t chunk = 0;  // no block holds 2^32 entries (see kMostEntries)
     for (std::uint32_t k = 0; k < kChunk; ++k) chunk += sizes[i + k];
     if (position < chunk) break;
     position -= chunk;
@@ -458,7 +458,11 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
     }
     block = inner->children[lo];
     ask_for(block, level - 1);
-    for (std::uint32_t i = 0; i < lo; ++i) position += inner->sizes[i];
+    // Summed in 32 bits, as no block holds more (see kMostEntries), which
+    // takes several sizes at once.
+    std::uint32_t skipped = 0;
+    for (std::uint32_t i = 0; i < lo; ++i) skipped += inner->sizes[i];
+    position += skipped;
     above += inner->offsets[lo];
   }
   Visit();
