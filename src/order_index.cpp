@@ -471,12 +471,22 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   // memory that waits for the one before; asking for all of them at once
   // lets those trips overlap.
   for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
+  // The entries of a leaf are neighbours in the order, whose words share
+  // their first bytes more often than not: their numbers (as Prefix makes
+  // them) decide most comparisons in a few instructions where comparing
+  // the bytes would step through the shared ones.
+  const auto passes_at_leaf = [&](const node* entry) {
+    const std::uint64_t prefix = Prefix(entry->Word);
+    if (prefix == key_prefix) return passes(entry);
+    Visit();
+    return prefix < key_prefix;
+  };
   // Halving without a branch on the outcome, as FirstPrefixNotBelow does;
   // the answer is below the count, the key not passing the leaf's last.
   std::uint32_t lo = 0;
   for (std::uint32_t left = leaf->count - 1; left > 0;) {
     const std::uint32_t half = (left + 1) / 2;
-    lo = passes(leaf->entries[lo + half - 1]) ? lo + half : lo;
+    lo = passes_at_leaf(leaf->entries[lo + half - 1]) ? lo + half : lo;
     left -= half;
   }
   around.position = position + lo;
