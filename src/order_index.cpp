@@ -153,52 +153,12 @@ void OrderIndex::Clear() noexcept {
 
 namespace {
 
-// The children or slots that a scan of a block takes together.
-constexpr std::uint32_t kChunk = 8;
-
 // The least of `depths[0, count)`, `count` not 0: by value rather than by
 // position, which lets the compiler take several at once.
 OrderIndex::Depth Least(const OrderIndex::Depth* depths, std::uint32_t count) {
   OrderIndex::Depth least = depths[0];
   for (std::uint32_t i = 1; i < count; ++i) least = std::min(least, depths[i]);
   return least;
-}
-
-// The first of `depths[from, to)` no deeper than `limit`, or `to`. Kept
-// apart from the adding that follows it, so that each is a loop simple
-// enough to run in few instructions (the adding, several depths at once).
-// A stretch is passed over a chunk of 8 at a time, each chunk's test a few
-// instructions that take all 8 together, and the last steps one by one.
-std::uint32_t FirstNoDeeper(const OrderIndex::Depth* depths, std::size_t from, std::uint32_t to,
-                            OrderIndex::Depth limit) {
-  auto at = static_cast<std::uint32_t>(from);
-  for (; at + kChunk <= to; at += kChunk) {
-    bool any = false;
-    for (std::uint32_t k = 0; k < kChunk; ++k) any |= depths[at + k] <= limit;
-    if (any) break;
-  }
-  while (at < to && depths[at] > limit) ++at;
-  return at;
-}
-
-// The first of the children whose `sizes[0, count)` are given that holds
-// `position`, with `position` made the child's own; `count` when it is past
-// them all. Chunks of 8 children are passed over whole, as above.
-std::uint32_t ChildHolding(const std::uint32_t* sizes, std::uint32_t count, std::size_t& position) {
-  std::uint32_t i = 0;
-  for (; i + kChunk <= count; i += kChunk) {
-    std::uint32_t chunk = 0;  // no block holds 2^32 entries (see kMostEntries)
-    for (std::uint32_t k = 0; k < kChunk; ++k) chunk += sizes[i + k];
-    if (position < chunk) break;
-    position -= chunk;
-  }
-  while (i < count && position >= sizes[i]) position -= sizes[i++];
-  return i;
-}
-
-// Adds `delta` to `depths[from, to)`.
-void AddTo(OrderIndex::Depth* depths, std::size_t from, std::uint32_t to, OrderIndex::Depth delta) {
-  for (std::size_t j = from; j < to; ++j) depths[j] += delta;
 }
 
 }  // namespace
@@ -391,7 +351,8 @@ OrderIndex::Slot OrderIndex::At(std::size_t position) const {
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
-    const std::uint32_t i = ChildHolding(inner->sizes, inner->count, position);
+    std::uint32_t i = 0;
+    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
     depth += inner->offsets[i];
     block = inner->children[i];
   }
@@ -471,22 +432,12 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   // memory that waits for the one before; asking for all of them at once
   // lets those trips overlap.
   for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
-  // The entries of a leaf are neighbours in the order, whose words share
-  // their first bytes more often than not: their numbers (as Prefix makes
-  // them) decide most comparisons in a few instructions where comparing
-  // the bytes would step through the shared ones.
-  const auto passes_at_leaf = [&](const node* entry) {
-    const std::uint64_t prefix = Prefix(entry->Word);
-    if (prefix == key_prefix) return passes(entry);
-    Visit();
-    return prefix < key_prefix;
-  };
   // Halving without a branch on the outcome, as FirstPrefixNotBelow does;
   // the answer is below the count, the key not passing the leaf's last.
   std::uint32_t lo = 0;
   for (std::uint32_t left = leaf->count - 1; left > 0;) {
     const std::uint32_t half = (left + 1) / 2;
-    lo = passes_at_leaf(leaf->entries[lo + half - 1]) ? lo + half : lo;
+    lo = passes(leaf->entries[lo + half - 1]) ? lo + half : lo;
     left -= half;
   }
   around.position = position + lo;
@@ -510,7 +461,8 @@ void OrderIndex::Rekey(std::size_t position) {
   Block* block = root_;
   for (int level = height_ - 1; level > 0; --level) {
     auto* inner = static_cast<Inner*>(block);
-    const std::uint32_t i = ChildHolding(inner->sizes, inner->count, position);
+    std::uint32_t i = 0;
+    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
     inner->prefix[i] = Prefix(inner->last[i]->Word);
     block = inner->children[i];
   }
@@ -566,9 +518,9 @@ std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, 
     return kNone;
   }
   const auto* inner = static_cast<const Inner*>(block);
-  std::size_t within = from;
-  std::uint32_t i = ChildHolding(inner->sizes, inner->count, within);
-  std::size_t begin = from - within;
+  std::uint32_t i = 0;
+  std::size_t begin = 0;
+  while (i < inner->count && begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
   if (i == inner->count) return kNone;
   // Only the child that `from` falls in may hold no answer though its least
   // depth is in the limit; after it, the first child whose least depth is
@@ -648,9 +600,9 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
     return;
   }
   auto* inner = static_cast<Inner*>(block);
-  std::size_t within = from;
-  std::uint32_t i = ChildHolding(inner->sizes, inner->count, within);
-  std::size_t begin = from - within;
+  std::uint32_t i = 0;
+  std::size_t begin = 0;
+  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
   for (; i < inner->count && begin < to; ++i) {
     if (to_end && from <= begin) {
       // The stretch covers every child from here on.
@@ -691,14 +643,16 @@ bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth lim
   Visit();
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
-    const std::uint32_t end = FirstNoDeeper(leaf->depths, from, leaf->count, limit);
-    AddTo(leaf->depths, from, end, delta);
-    return end < leaf->count;
+    for (std::size_t j = from; j < leaf->count; ++j) {
+      if (leaf->depths[j] <= limit) return true;
+      leaf->depths[j] += delta;
+    }
+    return false;
   }
   auto* inner = static_cast<Inner*>(block);
-  std::size_t within = from;
-  std::uint32_t i = ChildHolding(inner->sizes, inner->count, within);
-  std::size_t begin = from - within;
+  std::uint32_t i = 0;
+  std::size_t begin = 0;
+  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
   const auto partly = [&](std::uint32_t child, std::size_t child_from) {
     const bool ends = AddUntilIn(
         inner->children[child], level - 1, child_from, limit - inner->offsets[child], delta);
@@ -707,10 +661,12 @@ bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth lim
   };
   if (partly(i, from - begin)) return true;
   // The children after it: wholly deeper than the limit, or holding the end.
-  const std::uint32_t end = FirstNoDeeper(inner->least, i + 1, inner->count, limit);
-  AddTo(inner->offsets, i + 1, end, delta);
-  AddTo(inner->least, i + 1, end, delta);
-  return end < inner->count && partly(end, 0);
+  for (++i; i < inner->count; ++i) {
+    if (inner->least[i] <= limit) return partly(i, 0);
+    inner->offsets[i] += delta;
+    inner->least[i] += delta;
+  }
+  return false;
 }
 
 void OrderIndex::AddToDepthsUntilNoDeeper(std::size_t from, Depth limit, Depth delta) noexcept {
@@ -741,12 +697,7 @@ std::uint32_t OrderIndex::ChildFor(const Inner* inner, std::size_t& position, bo
     i = inner->count - 1;
     position = inner->sizes[i];
   } else {
-    i = ChildHolding(inner->sizes, inner->count, position);
-    // At the block's end, which is not the sequence's: the last child's end.
-    if (i == inner->count) {
-      i = inner->count - 1;
-      position = inner->sizes[i];
-    }
+    while (i + 1 < inner->count && position >= inner->sizes[i]) position -= inner->sizes[i++];
   }
   return i;
 }
@@ -927,7 +878,8 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
     return erased;
   }
   auto* inner = static_cast<Inner*>(block);
-  const std::uint32_t i = ChildHolding(inner->sizes, inner->count, position);
+  std::uint32_t i = 0;
+  while (position >= inner->sizes[i]) position -= inner->sizes[i++];
   const Erased below = EraseIn(inner->children[i], level - 1, position);
   const Erased erased{false, inner->offsets[i] + below.depth, below.last && i + 1 == inner->count};
   if (below.empty) {
