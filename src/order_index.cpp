@@ -30,7 +30,10 @@ struct OrderIndex::Leaf : Block {
 
 struct OrderIndex::Inner : Block {
   Block* children[kMaxSlots];
-  std::size_t sizes[kMaxSlots];
+  // Half the width of a size_t, so that the scans of a block's sizes on
+  // every level of a descent read half as many cache lines; the index
+  // holds fewer than 2^32 entries (see kMostEntries).
+  std::uint32_t sizes[kMaxSlots];
   Depth least[kMaxSlots];
   Depth offsets[kMaxSlots];
   node* last[kMaxSlots];
@@ -50,6 +53,11 @@ namespace {
 
 // More levels of blocks than any index reaches.
 constexpr int kMaxHeight = 64;
+
+// The most entries an index holds, so that every child's size fits in 32
+// bits. Loading or growing past it fails as running out of memory does,
+// and the tree goes on without the index.
+constexpr std::size_t kMostEntries = std::numeric_limits<std::uint32_t>::max();
 
 // The first 8 bytes of `word` as a number, the first byte highest, bytes
 // past the end 0. Two words whose numbers differ compare as their numbers:
@@ -182,7 +190,7 @@ void OrderIndex::Keep(Inner* inner, std::uint32_t i, Block* child, int child_lev
                       bool fresh) const {
   const Summary summary = Summarize(child, child_level);
   inner->children[i] = child;
-  inner->sizes[i] = summary.size;
+  inner->sizes[i] = static_cast<std::uint32_t>(summary.size);
   inner->least[i] = inner->offsets[i] + summary.least;
   if (fresh || inner->last[i] != summary.last) {
     inner->last[i] = summary.last;
@@ -226,6 +234,7 @@ class OrderIndex::Loader {
   Loader& operator=(const Loader&) = delete;
 
   void Append(node* entry, Depth depth) {
+    if (size_ == kMostEntries) throw std::bad_alloc();
     auto* leaf = static_cast<Leaf*>(open_[0]);
     if (leaf != nullptr && leaf->count == fill_) {
       Close(0);
@@ -387,7 +396,7 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
     } else {
       const auto* next_inner = static_cast<const Inner*>(next);
       PrefetchBytes(next_inner->prefix, next->count * sizeof(std::uint64_t));
-      PrefetchBytes(next_inner->sizes, next->count * sizeof(std::size_t));
+      PrefetchBytes(next_inner->sizes, next->count * sizeof(std::uint32_t));
     }
   };
   for (int level = height_ - 1; level > 0; --level) {
@@ -410,7 +419,11 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
     }
     block = inner->children[lo];
     ask_for(block, level - 1);
-    for (std::uint32_t i = 0; i < lo; ++i) position += inner->sizes[i];
+    // Summed in 32 bits, as no block holds more (see kMostEntries), which
+    // takes several sizes at once.
+    std::uint32_t skipped = 0;
+    for (std::uint32_t i = 0; i < lo; ++i) skipped += inner->sizes[i];
+    position += skipped;
     above += inner->offsets[lo];
   }
   Visit();
@@ -782,6 +795,7 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
 
 void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   assert(position <= size_);
+  if (size_ == kMostEntries) throw std::bad_alloc();
   if (root_ == nullptr) {
     root_ = new Leaf;
     height_ = 1;
