@@ -669,10 +669,6 @@ bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth lim
   return false;
 }
 
-void OrderIndex::AddToDepthsUntilNoDeeper(std::size_t from, Depth limit, Depth delta) noexcept {
-  if (from < size_) AddUntilIn(root_, height_ - 1, from, limit, delta);
-}
-
 namespace {
 
 // Moves `count` slots of a leaf into free slots of another whose offset is
@@ -905,7 +901,73 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
 void OrderIndex::Erase(std::size_t position) noexcept {
   assert(position < size_);
   --size_;
-  if (EraseIn(root_, height_ - 1, position).empty) {
+  Shrink(EraseIn(root_, height_ - 1, position).empty);
+}
+
+// As EraseIn, and then from the erased slot's place on as AddUntilIn, the
+// limit in the block's own frame: each block on the path is mended once for
+// both changes.
+OrderIndex::ErasedLifted OrderIndex::EraseLiftIn(Block* block, int level, std::size_t position,
+                                                 Depth limit, Depth delta) noexcept {
+  Visit();
+  if (level == 0) {
+    auto* leaf = static_cast<Leaf*>(block);
+    const Erased erased{leaf->count == 1, leaf->depths[position], position + 1 == leaf->count};
+    std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
+    std::copy(leaf->depths + position + 1, leaf->depths + leaf->count, leaf->depths + position);
+    --leaf->count;
+    for (std::size_t j = position; j < leaf->count; ++j) {
+      if (leaf->depths[j] <= limit) return {erased, true};
+      leaf->depths[j] += delta;
+    }
+    return {erased, false};
+  }
+  auto* inner = static_cast<Inner*>(block);
+  std::uint32_t i = 0;
+  while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+  const ErasedLifted below =
+      EraseLiftIn(inner->children[i], level - 1, position, limit - inner->offsets[i], delta);
+  const Erased erased{
+      false, inner->offsets[i] + below.erased.depth, below.erased.last && i + 1 == inner->count};
+  std::uint32_t next = i + 1;
+  if (below.erased.empty) {
+    Free(inner->children[i], level - 1);
+    if (level == 1) --leaves_;
+    MoveChildren(inner, i + 1, inner->count - i - 1, inner, i);
+    --inner->count;
+    next = i;
+  } else {
+    --inner->sizes[i];
+    inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
+    if (below.erased.last) {
+      inner->last[i] = LastOf(inner->children[i], level - 1);
+      inner->prefix[i] = Prefix(inner->last[i]->Word);
+    }
+  }
+  const Erased result{inner->count == 0, erased.depth, erased.last};
+  if (below.ends) return {result, true};
+  // The children after it: wholly deeper than the limit, or holding the end.
+  for (; next < inner->count; ++next) {
+    if (inner->least[next] <= limit) {
+      const bool ends =
+          AddUntilIn(inner->children[next], level - 1, 0, limit - inner->offsets[next], delta);
+      inner->least[next] = inner->offsets[next] + LeastOf(inner->children[next], level - 1);
+      return {result, ends};
+    }
+    inner->offsets[next] += delta;
+    inner->least[next] += delta;
+  }
+  return {result, false};
+}
+
+void OrderIndex::EraseAndLift(std::size_t position, Depth limit, Depth delta) noexcept {
+  assert(position < size_);
+  --size_;
+  Shrink(EraseLiftIn(root_, height_ - 1, position, limit, delta).erased.empty);
+}
+
+void OrderIndex::Shrink(bool root_empty) noexcept {
+  if (root_empty) {
     Clear();
     return;
   }

@@ -93,14 +93,17 @@ class OrderIndex {
   // Takes out the entry at `position`; the ones after it move one down.
   // Allocates nothing.
   void Erase(std::size_t position) noexcept;
+  // Takes out the entry at `position` and adds `delta` to the depths of
+  // the entries after it up to the first no deeper than `limit` (as
+  // NextNoDeeper finds it) or to the end: a removal that moves a subtree up,
+  // in one descent, each block on the way mended once for both changes.
+  // Allocates nothing.
+  void EraseAndLift(std::size_t position, Depth limit, Depth delta) noexcept;
   // Tells the index that the word of the entry at `position` has changed,
   // keeping its place in the order.
   void Rekey(std::size_t position);
   // Adds `delta` to the depths of the positions [from, to).
   void AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept;
-  // The same for the positions from `from` up to the first no deeper than
-  // `limit` (as NextNoDeeper finds it) or to the end, in one descent.
-  void AddToDepthsUntilNoDeeper(std::size_t from, Depth limit, Depth delta) noexcept;
 
   // What is wrong with the index as the order index of the tree at `root`:
   // its sequence, its depths and the summaries its blocks keep of their
@@ -148,6 +151,15 @@ class OrderIndex {
     bool last;
   };
   Erased EraseIn(Block* block, int level, std::size_t position) noexcept;
+  struct ErasedLifted {
+    Erased erased;
+    bool ends;  // the entry no deeper than the limit was met
+  };
+  ErasedLifted EraseLiftIn(Block* block, int level, std::size_t position, Depth limit,
+                           Depth delta) noexcept;
+  // Lets a root with one child give way to it, or clears an index whose
+  // root was left empty.
+  void Shrink(bool root_empty) noexcept;
   bool AddUntilIn(Block* block, int level, std::size_t from, Depth limit, Depth delta) noexcept;
   // `to_end` when the stretch runs to the end of `block`.
   void AddIn(Block* block, int level, std::size_t from, std::size_t to, bool to_end,

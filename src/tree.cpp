@@ -172,9 +172,10 @@ Tree::Removal Tree::Remove(const std::string& key) {
         around.after.entry != nullptr ? around.after : index_.At(position + 1);
     Link& successor = LinkTo(position + 1, next, found, OrderIndex::Slot{});
     if (next.entry->ptr) {
-      index_.AddToDepthsUntilNoDeeper(position + 2, next.depth, -1);
+      index_.EraseAndLift(position + 1, next.depth, -1);
+    } else {
+      index_.Erase(position + 1);
     }
-    index_.Erase(position + 1);
     gone = std::move(successor);
     successor = std::move(gone->ptr);
     entry.Word = std::move(gone->Word);
@@ -183,12 +184,14 @@ Tree::Removal Tree::Remove(const std::string& key) {
   } else {
     Link& link = LinkTo(position, found, around.before, around.after);
     if (entry.ptr) {
-      index_.AddToDepthsUntilNoDeeper(position + 1, found.depth, -1);
-    } else if (entry.tl) {
-      const std::size_t before = index_.PreviousNoDeeper(position, found.depth);
-      index_.AddToDepths(before == OrderIndex::kNone ? 0 : before + 1, position, -1);
+      index_.EraseAndLift(position, found.depth, -1);
+    } else {
+      if (entry.tl) {
+        const std::size_t before = index_.PreviousNoDeeper(position, found.depth);
+        index_.AddToDepths(before == OrderIndex::kNone ? 0 : before + 1, position, -1);
+      }
+      index_.Erase(position);
     }
-    index_.Erase(position);
     gone = std::move(link);
     link = std::move(gone->tl ? gone->tl : gone->ptr);
   }

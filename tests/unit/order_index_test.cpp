@@ -50,9 +50,19 @@ TEST(OrderIndex, AgreesWithAPlainSequenceUnderRandomChanges) {
         const auto depth = static_cast<OrderIndex::Depth>(pick(40));
         index.Insert(at, entry, depth);
         model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), {entry, depth});
-      } else if (what < 8) {
+      } else if (what < 7) {
         const std::size_t at = pick(model.size());
         index.Erase(at);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+      } else if (what < 8) {
+        // The entries after it, up to the first no deeper than the limit.
+        const std::size_t at = pick(model.size());
+        const auto limit = static_cast<OrderIndex::Depth>(pick(45)) - 3;
+        const OrderIndex::Depth delta = pick(2) == 0 ? -1 : 3;
+        index.EraseAndLift(at, limit, delta);
+        for (std::size_t i = at + 1; i < model.size() && model[i].depth > limit; ++i) {
+          model[i].depth += delta;
+        }
         model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
       } else {
         const std::size_t from = pick(model.size() + 1);
