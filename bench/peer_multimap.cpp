@@ -56,12 +56,18 @@ void Add(Words& words) {
   console::Write("WORD HAS BEEN ADDED IN THE DICTIONARY \n");
 }
 
+// The first copy of `word` in order, or end() when it is not stored.
+Words::iterator FirstCopy(Words& words, const std::string& word) {
+  const auto found = words.lower_bound(word);
+  return found != words.end() && found->first == word ? found : words.end();
+}
+
 void Update(Words& words) {
   std::string word;
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
   if (!console::ReadToken(word)) return;
-  const auto found = words.lower_bound(word);
-  if (found == words.end() || found->first != word) {
+  const auto found = FirstCopy(words, word);
+  if (found == words.end()) {
     console::Write("WORD COULD NOT BE FOUND \n");
     return;
   }
@@ -76,8 +82,8 @@ void Delete(Words& words) {
   std::string word;
   console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
   if (!console::ReadToken(word)) return;
-  const auto found = words.lower_bound(word);
-  if (found == words.end() || found->first != word) {
+  const auto found = FirstCopy(words, word);
+  if (found == words.end()) {
     console::Write("WORD COULD NOT BE FOUND \n");
     return;
   }

@@ -859,30 +859,45 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   ++size_;
 }
 
+// Takes out the slot at `position` of `leaf`, closing the gap.
+OrderIndex::Erased OrderIndex::EraseFromLeaf(Leaf* leaf, std::size_t position) noexcept {
+  const Erased erased{leaf->count == 1, leaf->depths[position], position + 1 == leaf->count};
+  std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
+  std::copy(leaf->depths + position + 1, leaf->depths + leaf->count, leaf->depths + position);
+  --leaf->count;
+  return erased;
+}
+
+// Frees the child at `i` of `inner`, a block at `level`, which an erasure
+// has left empty, and closes the gap.
+void OrderIndex::DropChild(Inner* inner, std::uint32_t i, int level) noexcept {
+  Free(inner->children[i], level - 1);
+  if (level == 1) --leaves_;
+  MoveChildren(inner, i + 1, inner->count - i - 1, inner, i);
+  --inner->count;
+}
+
+// Sets what `inner`, a block at `level`, keeps of the last entry of its
+// child at `i`, after that entry changed.
+void OrderIndex::KeepLast(Inner* inner, std::uint32_t i, int level) noexcept {
+  inner->last[i] = LastOf(inner->children[i], level - 1);
+  inner->prefix[i] = Prefix(inner->last[i]->Word);
+}
+
 // Takes out the slot at `position` of `block`. Tells whether the block is
 // left empty, and of the slot taken out its depth in the block's own frame
 // and whether it was the block's last: what the parent needs
 // to mend its summary of the block without looking through it again.
 OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t position) noexcept {
   Visit();
-  if (level == 0) {
-    auto* leaf = static_cast<Leaf*>(block);
-    const Erased erased{leaf->count == 1, leaf->depths[position], position + 1 == leaf->count};
-    std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
-    std::copy(leaf->depths + position + 1, leaf->depths + leaf->count, leaf->depths + position);
-    --leaf->count;
-    return erased;
-  }
+  if (level == 0) return EraseFromLeaf(static_cast<Leaf*>(block), position);
   auto* inner = static_cast<Inner*>(block);
   std::uint32_t i = 0;
   while (position >= inner->sizes[i]) position -= inner->sizes[i++];
   const Erased below = EraseIn(inner->children[i], level - 1, position);
   const Erased erased{false, inner->offsets[i] + below.depth, below.last && i + 1 == inner->count};
   if (below.empty) {
-    Free(inner->children[i], level - 1);
-    if (level == 1) --leaves_;
-    MoveChildren(inner, i + 1, inner->count - i - 1, inner, i);
-    --inner->count;
+    DropChild(inner, i, level);
     return {inner->count == 0, erased.depth, erased.last};
   }
   // The child's summary changes by the one slot, its least depth only when
@@ -891,10 +906,7 @@ OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t posi
   if (erased.depth <= inner->least[i]) {
     inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
   }
-  if (below.last) {
-    inner->last[i] = LastOf(inner->children[i], level - 1);
-    inner->prefix[i] = Prefix(inner->last[i]->Word);
-  }
+  if (below.last) KeepLast(inner, i, level);
   return erased;
 }
 
@@ -912,10 +924,7 @@ OrderIndex::ErasedLifted OrderIndex::EraseLiftIn(Block* block, int level, std::s
   Visit();
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
-    const Erased erased{leaf->count == 1, leaf->depths[position], position + 1 == leaf->count};
-    std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
-    std::copy(leaf->depths + position + 1, leaf->depths + leaf->count, leaf->depths + position);
-    --leaf->count;
+    const Erased erased = EraseFromLeaf(leaf, position);
     for (std::size_t j = position; j < leaf->count; ++j) {
       if (leaf->depths[j] <= limit) return {erased, true};
       leaf->depths[j] += delta;
@@ -931,18 +940,12 @@ OrderIndex::ErasedLifted OrderIndex::EraseLiftIn(Block* block, int level, std::s
       false, inner->offsets[i] + below.erased.depth, below.erased.last && i + 1 == inner->count};
   std::uint32_t next = i + 1;
   if (below.erased.empty) {
-    Free(inner->children[i], level - 1);
-    if (level == 1) --leaves_;
-    MoveChildren(inner, i + 1, inner->count - i - 1, inner, i);
-    --inner->count;
+    DropChild(inner, i, level);
     next = i;
   } else {
     --inner->sizes[i];
     inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
-    if (below.erased.last) {
-      inner->last[i] = LastOf(inner->children[i], level - 1);
-      inner->prefix[i] = Prefix(inner->last[i]->Word);
-    }
+    if (below.erased.last) KeepLast(inner, i, level);
   }
   const Erased result{inner->count == 0, erased.depth, erased.last};
   if (below.ends) return {result, true};

@@ -150,6 +150,9 @@ class OrderIndex {
     Depth depth;
     bool last;
   };
+  static Erased EraseFromLeaf(Leaf* leaf, std::size_t position) noexcept;
+  void DropChild(Inner* inner, std::uint32_t i, int level) noexcept;
+  static void KeepLast(Inner* inner, std::uint32_t i, int level) noexcept;
   Erased EraseIn(Block* block, int level, std::size_t position) noexcept;
   struct ErasedLifted {
     Erased erased;

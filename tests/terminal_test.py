@@ -158,6 +158,18 @@ def expect(expected, deadline_seconds=10):
         raise Failed()
 
 
+def suspend_then_resume(shown):
+    """Ctrl-Z at the program, which the interactive shell reports stopped,
+    then fg: the program is back, its screen ending in the lines `shown`."""
+    keys("C-z")
+    expect(["$"])
+    if not any("Stopped" in line_shown for line_shown in screen()):
+        print(f"the program did not stop: {screen()[-3:]!r}")
+        raise Failed()
+    line("fg")
+    expect(shown)
+
+
 def latin1():
     """A locale whose character set is ISO-8859-1, made for the test with
     glibc's localedef: (the prefix that lets the program find it, its name),
@@ -632,13 +644,7 @@ def suspend(program):
     # terminal: the line is seen whole before it.
     text("ab")
     expect([DELETE + " ab"])
-    keys("C-z")
-    expect(["$"])
-    if not any("Stopped" in shown for shown in screen()):
-        print(f"the program did not stop: {screen()[-3:]!r}")
-        raise Failed()
-    line("fg")
-    expect([DELETE + " ab"])
+    suspend_then_resume([DELETE + " ab"])
     text("c")
     keys("C-l")
     if not wait_until(lambda: screen() == [DELETE + " abc"]):
@@ -689,10 +695,7 @@ def redraws(program):
     if not wait_until(lambda: screen() == [CHOICE, "1"]):
         print(f"after Ctrl-L at the menu the screen is {screen()!r}")
         raise Failed()
-    keys("C-z")
-    expect(["$"])
-    line("fg")
-    expect([CHOICE, "1"])
+    suspend_then_resume([CHOICE, "1"])
     keys("Enter")
     # A listing line that ends just short of the 64 KiB output buffer, so
     # that the continue prompt after it straddles the buffer's hand-over.
@@ -1178,21 +1181,12 @@ def reader_endings(program):
     expect(MENU_LINES)
     text("4")
     expect([CHOICE, "4"])
-    keys("C-z")
-    expect(["$"])
-    line("fg")
-    expect([CHOICE, "4"])  # a prompt that ends in a line break, above the line
+    suspend_then_resume([CHOICE, "4"])  # a prompt that ends in a line break, above the line
     keys("Enter")
     expect([DELETE])
     text("ab")
     expect([DELETE + " ab"])
-    keys("C-z")
-    expect(["$"])
-    if not any("Stopped" in shown for shown in screen()):
-        print(f"the program did not stop: {screen()[-3:]!r}")
-        raise Failed()
-    line("fg")
-    expect([DELETE + " ab"])
+    suspend_then_resume([DELETE + " ab"])
     line("c")
     expect(["WORD COULD NOT BE FOUND", "", CONTINUE])
     line("2")
