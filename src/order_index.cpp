@@ -161,6 +161,14 @@ OrderIndex::Depth Least(const OrderIndex::Depth* depths, std::uint32_t count) {
   return least;
 }
 
+// Whether a child's least depth `least` is left as it was by a lift that
+// adds `delta` to entries deeper than `limit`, all three in one frame: the
+// entries that have the least depth are not lifted, and no lifted entry ends
+// below it. It spares the look through the child that would find it again.
+bool LeastStays(OrderIndex::Depth least, OrderIndex::Depth limit, OrderIndex::Depth delta) {
+  return least <= limit && limit + 1 + delta >= least;
+}
+
 }  // namespace
 
 OrderIndex::Depth OrderIndex::LeastOf(const Block* block, int level) {
@@ -397,6 +405,7 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
       const auto* next_inner = static_cast<const Inner*>(next);
       PrefetchBytes(next_inner->prefix, next->count * sizeof(std::uint64_t));
       PrefetchBytes(next_inner->sizes, next->count * sizeof(std::uint32_t));
+      PrefetchBytes(next_inner->children, next->count * sizeof(Block*));
     }
   };
   for (int level = height_ - 1; level > 0; --level) {
@@ -656,7 +665,9 @@ bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth lim
   const auto partly = [&](std::uint32_t child, std::size_t child_from) {
     const bool ends = AddUntilIn(
         inner->children[child], level - 1, child_from, limit - inner->offsets[child], delta);
-    inner->least[child] = inner->offsets[child] + LeastOf(inner->children[child], level - 1);
+    if (!LeastStays(inner->least[child], limit, delta)) {
+      inner->least[child] = inner->offsets[child] + LeastOf(inner->children[child], level - 1);
+    }
     return ends;
   };
   if (partly(i, from - begin)) return true;
@@ -944,7 +955,11 @@ OrderIndex::ErasedLifted OrderIndex::EraseLiftIn(Block* block, int level, std::s
     next = i;
   } else {
     --inner->sizes[i];
-    inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
+    // Where another slot of the child is shallower than the erased one, it
+    // still has the least depth, unless the lift took it or went below it.
+    if (erased.depth <= inner->least[i] || !LeastStays(inner->least[i], limit, delta)) {
+      inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
+    }
     if (below.erased.last) KeepLast(inner, i, level);
   }
   const Erased result{inner->count == 0, erased.depth, erased.last};
@@ -954,7 +969,9 @@ OrderIndex::ErasedLifted OrderIndex::EraseLiftIn(Block* block, int level, std::s
     if (inner->least[next] <= limit) {
       const bool ends =
           AddUntilIn(inner->children[next], level - 1, 0, limit - inner->offsets[next], delta);
-      inner->least[next] = inner->offsets[next] + LeastOf(inner->children[next], level - 1);
+      if (!LeastStays(inner->least[next], limit, delta)) {
+        inner->least[next] = inner->offsets[next] + LeastOf(inner->children[next], level - 1);
+      }
       return {result, ends};
     }
     inner->offsets[next] += delta;
