@@ -49,6 +49,14 @@ TreeReport InspectTree(const Tree& tree) {
                    std::to_string(tree.slabs().Live()) + " made and not freed";
     return report;
   }
+  if (const node* greatest = tree.known_greatest()) {
+    const NODE* last = tree.get();
+    while (last != nullptr && last->ptr) last = last->ptr.get();
+    if (greatest != last) {
+      report.fault = "the greatest entry kept is not the last in order";
+      return report;
+    }
+  }
   if (const OrderIndex* index = tree.index()) report.fault = index->FaultAgainst(tree.get());
   return report;
 }

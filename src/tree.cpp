@@ -9,6 +9,7 @@ void Tree::DropIndex() noexcept {
   visits_.Add(index_.visits());
   index_ = OrderIndex();
   indexed_ = false;
+  greatest_ = nullptr;
   costly_steps_ = 0;
 }
 
@@ -32,6 +33,7 @@ void Tree::Prepare() {
   if (!costly && use_.when != IndexUse::When::kAlways) return;
   visits_.Add(index_.visits());
   costly_steps_ = 0;
+  greatest_ = nullptr;
   try {
     index_ = OrderIndex(use_.slots_per_block);
     index_.Load(root_.get());
@@ -122,9 +124,31 @@ void Tree::Hang(Link entry) {
     *link = std::move(entry);
     return;
   }
+  node* greatest = Greatest();
+  if (greatest != nullptr && KeyLess(greatest->Word, key)) {
+    visits_.Add(1);
+    greatest_ = entry.get();
+    greatest->ptr = std::move(entry);
+    return;
+  }
   const Walked walk = WalkFromRoot<false>(key);
   Charge(walk.steps);
+  if (greatest == nullptr) greatest_ = entry.get();  // the first entry of an empty tree
   *walk.link = std::move(entry);
+}
+
+// The walk is not counted towards building the index: it follows a removal
+// of the greatest entry, whose own walk came as far, or a rebuilt tree, so
+// it at most doubles a cost already paid.
+node* Tree::Greatest() {
+  if (greatest_ == nullptr && root_) {
+    node* entry = root_.get();
+    std::size_t steps = 0;
+    for (; entry->ptr; ++steps) entry = entry->ptr.get();
+    visits_.Add(steps);
+    greatest_ = entry;
+  }
+  return greatest_;
 }
 
 Tree::Removal Tree::RemoveByWalk(const std::string& key) {
@@ -148,6 +172,7 @@ Tree::Removal Tree::RemoveByWalk(const std::string& key) {
     *found = std::move(gone->tl ? gone->tl : gone->ptr);
   }
   Charge(steps);
+  if (gone.get() == greatest_) greatest_ = nullptr;
   slabs_.Free(std::move(gone));
   return leaf ? Removal::kLeaf : Removal::kInner;
 }

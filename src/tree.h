@@ -51,6 +51,7 @@ class Tree {
         root_(std::move(other.root_)),
         index_(std::move(other.index_)),
         indexed_(std::exchange(other.indexed_, false)),
+        greatest_(std::exchange(other.greatest_, nullptr)),
         costly_steps_(std::exchange(other.costly_steps_, 0)),
         visits_(std::exchange(other.visits_, VisitCount())),
         use_(other.use_) {}
@@ -58,6 +59,7 @@ class Tree {
     if (this != &other) {
       index_ = std::move(other.index_);
       indexed_ = std::exchange(other.indexed_, false);
+      greatest_ = std::exchange(other.greatest_, nullptr);
       costly_steps_ = std::exchange(other.costly_steps_, 0);
       visits_ = std::exchange(other.visits_, VisitCount());
       use_ = other.use_;
@@ -74,10 +76,11 @@ class Tree {
   explicit operator bool() const { return static_cast<bool>(root_); }
 
   // The link that holds the root, empty for an empty tree, for building a
-  // tree link by link. Drops the order index, which links changed here
-  // would leave behind.
+  // tree link by link. Drops the order index and forgets the greatest
+  // entry, which links changed here would leave behind.
   Link& root() {
     DropIndex();
+    greatest_ = nullptr;
     return root_;
   }
   Slabs& slabs() { return slabs_; }  // where the tree's entries are made and freed
@@ -100,6 +103,9 @@ class Tree {
   void UseIndex(const IndexUse& use) { use_ = use; }
   // The order index, or null while the tree has none.
   const OrderIndex* index() const { return indexed_ ? &index_ : nullptr; }
+  // The last entry in order as the tree keeps it, or null while it is not
+  // known (always while the tree has an index).
+  const node* known_greatest() const { return greatest_; }
   // The entries and index slots looked at by Find, Hang and Remove so far,
   // where the tree is compiled with DICTIONARY_COUNT_VISITS (a test build);
   // elsewhere always 0.
@@ -129,11 +135,19 @@ class Tree {
   Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot, const OrderIndex::Slot& before,
                const OrderIndex::Slot& after);
   Removal RemoveByWalk(const std::string& key);
+  // The last entry in order, at the end of the greater sides from the root,
+  // found by walking them when not known; null for an empty tree.
+  node* Greatest();
 
   Slabs slabs_;
   Link root_;
   OrderIndex index_;
   bool indexed_ = false;
+  // While the tree has no index: the last entry in order, or null when not
+  // known. A word greater than every other hangs on its greater side, so
+  // words added in ascending order never walk (the index, when there is
+  // one, finds that place without a search of its own).
+  node* greatest_ = nullptr;
   std::size_t costly_steps_ = 0;  // walk steps past each walk's allowance, since the last build
   VisitCount visits_;             // see visits()
   IndexUse use_;                  // when the index is built, and its blocks' width

@@ -146,7 +146,27 @@ TEST(OperationCost, WalkingFromTheRootBreaksTheBudget) {
   const Shape& chain = kShapes[0];
   const double budget = Budget(chain);
   EXPECT_GT(LooksPerOperation(chain, Operation::kUpdate, budget, walk_only), budget);
-  EXPECT_GT(LooksPerOperation(chain, Operation::kAdd, budget, walk_only), budget);
+  EXPECT_GT(LooksPerOperation(chain, Operation::kDelete, budget, walk_only), budget);
+  // Ascending additions need no walk at all (below); another copy of a
+  // word goes to the end of its run of copies, which only the index finds
+  // without walking the run.
+  const Shape& copies = kShapes[2];
+  EXPECT_GT(LooksPerOperation(copies, Operation::kAdd, Budget(copies), walk_only), Budget(copies));
+}
+
+// A word greater than every other hangs on the greater side of the last
+// entry, which the tree keeps: on the chain, after one walk along the
+// greater sides to find it, each such addition looks at that entry alone,
+// and the index is never built, so its memory is never spent.
+TEST(OperationCost, AscendingAdditionsLookAtOneEntryEachWithoutTheIndex) {
+  const Shape& chain = kShapes[0];
+  Tree tree = chain.make(chain.entries);
+  const std::size_t before = tree.visits();
+  for (std::size_t n = 0; n < kOperations; ++n) {
+    tree.Hang(tree.slabs().Make(chain.added(n), "m"));
+  }
+  EXPECT_LE(tree.visits() - before, chain.entries + 2 * kOperations);
+  EXPECT_EQ(tree.index(), nullptr);
 }
 
 }  // namespace
