@@ -28,6 +28,13 @@
 
 namespace console {
 
+// The most output gathered before it is handed on. Every hand-over is one
+// write to standard output, and a write to a file costs much the same
+// whatever its size up to a few hundred KiB, while a scripted session
+// writes tens of bytes for each byte it reads; so output goes in large
+// blocks, and input, read in blocks of a quarter of this, in smaller ones.
+inline constexpr std::size_t kOutputBufferBytes = 1 << 18;
+
 // Start-up: reads standard input and writes standard output. When standard
 // output is a terminal, stored text is shown by the rule of WriteTyped for the
 // character set of the locale; lines typed at a terminal are read as

@@ -697,9 +697,9 @@ def redraws(program):
         raise Failed()
     suspend_then_resume([CHOICE, "1"])
     keys("Enter")
-    # A listing line that ends just short of the 64 KiB output buffer, so
+    # A listing line that ends just short of the 256 KiB output buffer, so
     # that the continue prompt after it straddles the buffer's hand-over.
-    long_word = "w" * (65536 - 36 - len("car->b cat->a ") - len("->m "))
+    long_word = "w" * ((256 << 10) - 36 - len("car->b cat->a ") - len("->m "))
     expect(["INSERT THE WORD:"])
     paste_text(f"cat a y\ncar b y\n{long_word} m n\n".encode())
     expect([CONTINUE], 20)

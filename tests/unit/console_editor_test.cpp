@@ -123,9 +123,9 @@ TEST(LineEditorInput, ALineLongerThanTheBufferIsReadWhole) {
 // However the output buffer's hand-overs fall, the editor is handed the
 // whole prompt, and nothing is shown twice or lost: a listing line of any
 // length up to the buffer's size and beyond, then a prompt cut by the
-// boundary of the 64 KiB buffer at every offset, twice over.
+// boundary of the output buffer at every offset, twice over.
 TEST(LineEditorInput, ThePromptIsWholeAtEveryOffsetOfTheBufferBoundary) {
-  constexpr std::size_t kBuffer = 1 << 16;
+  constexpr std::size_t kBuffer = console::kOutputBufferBytes;
   const struct {
     std::string before;  // what ends the listing: the prompt's own line breaks come after it
     std::string prompt;  // what the dialogue writes

@@ -243,11 +243,15 @@ Outcome RunSession(const std::string& typed, void (*misbehave)(ScriptedConsole&)
 }
 
 TEST(Streams, WhatEachWayOfMisbehavingDoesToTheRun) {
-  // Output leaves in blocks of 64 KiB: the first few hold the prompts of
-  // building the dictionary, and the drawing of 3,000 sorted words fills
-  // hundreds more, so a write that fails strikes while building, or while
-  // drawing.
-  const std::string drawn = SortedChainDrawnThenMore(3000);
+  // Output leaves in blocks of the output buffer's size. Building writes
+  // more than 64 bytes a word, so these words fill at least four blocks
+  // (with a few more writes before reading input), and the drawing of their
+  // chain fills many more: a write that fails strikes while building, or
+  // while drawing.
+  const std::string drawn =
+      SortedChainDrawnThenMore(static_cast<int>(4 * console::kOutputBufferBytes / 64));
+  constexpr std::size_t kWhileBuilding = 3;
+  constexpr std::size_t kWhileDrawing = 20;
   const std::string short_session = "1 m M n 1 5 2";
   constexpr std::size_t kAny = ScriptedConsole::kNever;
   const char* const kWellBehaved = nullptr;  // printed: what well-behaved streams print
@@ -299,17 +303,17 @@ TEST(Streams, WhatEachWayOfMisbehavingDoesToTheRun) {
        ""},
       {"a write while building fails",
        drawn,
-       [](ScriptedConsole& c) { c.FailWrite(5, -1, ENOSPC); },
+       [](ScriptedConsole& c) { c.FailWrite(kWhileBuilding, -1, ENOSPC); },
        1,
        "dictionary: write error: No space left on device\n",
-       6,
+       kWhileBuilding + 1,
        ""},
       {"a write while drawing fails",
        drawn,
-       [](ScriptedConsole& c) { c.FailWrite(100, -1, EPIPE); },
+       [](ScriptedConsole& c) { c.FailWrite(kWhileDrawing, -1, EPIPE); },
        1,
        "dictionary: write error: Broken pipe\n",
-       101,
+       kWhileDrawing + 1,
        ""},
       // A write that moves nothing would move nothing again: retried, it
       // would hang the run.
@@ -322,10 +326,10 @@ TEST(Streams, WhatEachWayOfMisbehavingDoesToTheRun) {
        ""},
       {"a write while drawing moves nothing",
        drawn,
-       [](ScriptedConsole& c) { c.FailWrite(100, 0); },
+       [](ScriptedConsole& c) { c.FailWrite(kWhileDrawing, 0); },
        1,
        "dictionary: write error: Input/output error\n",
-       101,
+       kWhileDrawing + 1,
        ""},
       // A read that fails ends the run as the end of input does: here the
       // next word was asked for, and the line in progress is ended.
