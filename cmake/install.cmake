@@ -37,7 +37,7 @@ if(DICTIONARY_LINE_EDITING)
 endif()
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # what it finds comes before what is named here
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # what it finds is added to what is named here
 else()
   list(PREPEND depends libc6 libstdc++6 libgcc-s1)
 endif()
