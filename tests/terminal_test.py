@@ -33,8 +33,9 @@ editor_off: with TERM=dumb, unset or unknown, under ISO-8859-1, and with
             output to a file, keys are stored as bytes as they always were,
             and nothing is written on standard error but, with output to a
             file, that the terminal's line buffer cut a line.
-libedit_missing: a program whose libedit cannot be opened reads the usual
-            terminal with the key reader, as where the editor is off.
+libedit_unusable: a program whose libedit cannot be opened, or lacks a
+            function the editor calls, reads the usual terminal with the key
+            reader, as where the editor is off.
 no_locale:  with no locale set, LC_ALL=C or LC_ALL=POSIX, the editor is on
             and UTF-8 typed is kept and shown.
 long_line:  where the editor is off at a terminal, a pasted word of 20,000
@@ -1058,15 +1059,15 @@ def editor_off(program):
           "output to a file (a line the terminal cut said on standard error), the editor was off")
 
 
-# ---- libedit_missing -------------------------------------------------------
+# ---- libedit_unusable ------------------------------------------------------
 
-def libedit_missing(program):
-    # A program whose libedit cannot be opened, at the terminal where the
-    # editor would start: the key reader reads it, as in a build without the
-    # editor, and nothing is said about the library.
+def libedit_unusable(program):
+    # A program whose libedit cannot be opened or lacks a function, at the
+    # terminal where the editor would start: the key reader reads it, as in
+    # a build without the editor, and nothing is said about the library.
     keys_stored_as_bytes(program, "", UTF8)
     modes_unchanged()
-    print("where libedit could not be opened, the key reader read the terminal, with standard "
+    print("where libedit could not be used, the key reader read the terminal, with standard "
           "error left empty and the terminal's modes as before")
 
 
@@ -1222,7 +1223,7 @@ def reader_endings(program):
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
              "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off,
-             "libedit_missing": libedit_missing,
+             "libedit_unusable": libedit_unusable,
              "no_locale": no_locale, "long_line": long_line, "reader_endings": reader_endings,
              "redraws": redraws, "resize_redraw": resize_redraw}
 
