@@ -18,20 +18,30 @@ set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_STRIP_FILES ON)
 
 # Debian's way: /usr/bin/dictionary, its manual page gzipped, and the shared
-# libraries it needs (libedit, the C and C++ runtimes) found by dpkg-shlibdeps
-# from the program itself; where that tool is missing, named here.
+# libraries it links (the C and C++ runtimes) found by dpkg-shlibdeps from
+# the program itself; where that tool is missing, named here. libedit, which
+# the program opens only when it edits a line, is a library the program does
+# not link, so dpkg-shlibdeps cannot see it: its package is named here
+# whenever the program has the line editor, from its shared object name.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(depends)
+if(DICTIONARY_LINE_EDITING)
+  # libedit.so.2 is in libedit2; a name that ends in a digit takes a hyphen
+  # before the number (libfoo1.so.2 would be in libfoo1-2).
+  string(REGEX REPLACE "([0-9])\\.so\\." "\\1-" libedit_package ${LIBEDIT_SONAME})
+  string(REGEX REPLACE "\\.so\\." "" libedit_package ${libedit_package})
+  string(TOLOWER ${libedit_package} libedit_package)
+  list(APPEND depends ${libedit_package})
+endif()
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # what it finds is added to what is named here
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
-  if(LIBEDIT_FOUND)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libedit2")
-  endif()
+  list(PREPEND depends libc6 libstdc++6 libgcc-s1)
 endif()
+list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Manual pages are shipped compressed with gzip -9n (no name, no time stamp),
 # after CPack has installed the files into its staging folder.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress_manual.cmake)

@@ -3,8 +3,10 @@
 # package preset, and checks them: the .deb holds /usr/bin/dictionary,
 # stripped, and its manual page gzipped with -9n, both owned by root; its
 # control fields name the package, the program's version, this machine's
-# architecture and, where dpkg-shlibdeps is found, the shared libraries the
-# program links (libedit among them when the build has it); extracted with
+# architecture, where dpkg-shlibdeps is found the shared libraries the
+# program links, and libedit's package when the build has the line editor
+# (the program opens libedit only to edit a line, so that tool cannot find
+# it); extracted with
 # dpkg -x into a scratch root, the program runs from there. The .tar.gz
 # beside it holds the same two files.
 #   usage: package.sh SOURCE_DIR WORK_DIR VERSION [CXX_COMPILER]
@@ -59,9 +61,12 @@ if command -v dpkg-shlibdeps >/dev/null; then
   for library in libc6 libstdc++6; do
     case $depends in *"$library ("*) ;; *) fault "Depends has no versioned $library: $depends" ;; esac
   done
-  if ldd "$build/dictionary" | grep -q libedit; then
-    case $depends in *"libedit"*) ;; *) fault "the program links libedit; Depends does not say so: $depends" ;; esac
-  fi
+fi
+if ! grep -q "Line editing left out" "$work/configure.log"; then
+  case ", $depends," in
+    *", libedit2,"* | *", libedit2 ("*) ;;
+    *) fault "the program has the line editor; Depends does not name libedit2: $depends" ;;
+  esac
 fi
 
 # Extracted into a scratch root, the program runs from there, stripped, and

@@ -33,6 +33,9 @@ editor_off: with TERM=dumb, unset or unknown, under ISO-8859-1, and with
             output to a file, keys are stored as bytes as they always were,
             and nothing is written on standard error but, with output to a
             file, that the terminal's line buffer cut a line.
+libedit_unusable: a program whose libedit cannot be opened, or lacks a
+            function the editor calls, reads the usual terminal with the key
+            reader, as where the editor is off.
 no_locale:  with no locale set, LC_ALL=C or LC_ALL=POSIX, the editor is on
             and UTF-8 typed is kept and shown.
 long_line:  where the editor is off at a terminal, a pasted word of 20,000
@@ -983,6 +986,29 @@ def resize(program):
 
 # ---- editor_off ------------------------------------------------------------
 
+def keys_stored_as_bytes(program, prefix, locale):
+    """Runs the program at the terminal with `prefix` and `locale`: Left,
+    typed in a word, is stored as the bytes it sends, with nothing written
+    on standard error, as where the editor is off."""
+    run(program, locale, prefix=prefix, suffix=f"2> {WORK}/errors")
+    expect(MENU_LINES)
+    line("1")
+    expect(["INSERT THE WORD:"])
+    text("ab")
+    keys("Left")
+    line("X")
+    expect(["ENTER THE MEANING OF THE WORD:"])
+    line("m n")
+    expect([CONTINUE])
+    line("1")
+    if listing() != "ab^[[DX->m":
+        print(f"with {prefix} LC_ALL={locale} the listing is {screen()[-2]!r}")
+        raise Failed()
+    line("2")
+    expect(["status=0"])
+    no_errors()
+
+
 def editor_off(program):
     # TERM dumb or unset, or a locale that is not UTF-8: the keys reach the
     # program as bytes, as they always have.
@@ -990,23 +1016,7 @@ def editor_off(program):
     if latin1():
         cases.append(latin1())
     for prefix, locale in cases:
-        run(program, locale, prefix=prefix, suffix=f"2> {WORK}/errors")
-        expect(MENU_LINES)
-        line("1")
-        expect(["INSERT THE WORD:"])
-        text("ab")
-        keys("Left")
-        line("X")
-        expect(["ENTER THE MEANING OF THE WORD:"])
-        line("m n")
-        expect([CONTINUE])
-        line("1")
-        if listing() != "ab^[[DX->m":
-            print(f"with {prefix} LC_ALL={locale} the listing is {screen()[-2]!r}")
-            raise Failed()
-        line("2")
-        expect(["status=0"])
-        no_errors()
+        keys_stored_as_bytes(program, prefix, locale)
     # Output to a file: the same, and the file holds the stored bytes.
     # The terminal reads the line itself then, and a line that fills its
     # line buffer is said on standard error to be cut, perhaps.
@@ -1047,6 +1057,18 @@ def editor_off(program):
         raise Failed()
     print("with TERM dumb, unset or unknown (standard error left empty), under ISO-8859-1 and with "
           "output to a file (a line the terminal cut said on standard error), the editor was off")
+
+
+# ---- libedit_unusable ------------------------------------------------------
+
+def libedit_unusable(program):
+    # A program whose libedit cannot be opened or lacks a function, at the
+    # terminal where the editor would start: the key reader reads it, as in
+    # a build without the editor, and nothing is said about the library.
+    keys_stored_as_bytes(program, "", UTF8)
+    modes_unchanged()
+    print("where libedit could not be used, the key reader read the terminal, with standard "
+          "error left empty and the terminal's modes as before")
 
 
 # ---- no_locale -------------------------------------------------------------
@@ -1201,6 +1223,7 @@ def reader_endings(program):
 SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
              "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off,
+             "libedit_unusable": libedit_unusable,
              "no_locale": no_locale, "long_line": long_line, "reader_endings": reader_endings,
              "redraws": redraws, "resize_redraw": resize_redraw}
 

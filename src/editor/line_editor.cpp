@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "editor/completion_list.h"
+#include "editor/libedit_calls.h"
 #include "editor/screen_rows.h"
 #include "editor/terminal_description.h"
 #include "editor/terminal_modes.h"
@@ -46,6 +47,7 @@ struct Editor {
 };
 
 Editor state;
+const editor::LibeditCalls* libedit = nullptr;  // the library's functions, found at the start
 
 // libedit's prompt: the part of the dialogue's prompt on the line's own row.
 wchar_t* Prompt(EditLine*) { return state.prompt.data(); }
@@ -56,7 +58,7 @@ wchar_t* Prompt(EditLine*) { return state.prompt.data(); }
 // progress, whole, below them.
 void DrawAgain() {
   std::fwrite(state.head.data(), 1, state.head.size(), stdout);
-  el_wset(state.el, EL_REFRESH);
+  libedit->el_wset(state.el, EL_REFRESH);
 }
 
 // The terminal's width in columns, as it is now.
@@ -69,7 +71,7 @@ std::size_t TerminalWidth() {
 // The column, counted from the start of the line's own row as if it did not
 // wrap, that the cursor is at, or with `at_end` the end of the line.
 std::size_t LineColumn(bool at_end) {
-  const LineInfoW* line = el_wline(state.el);
+  const LineInfoW* line = libedit->el_wline(state.el);
   const wchar_t* upto = at_end ? line->lastchar : line->cursor;
   const std::size_t prompt = editor::EditorColumns(state.prompt);
   return prompt +
@@ -92,7 +94,7 @@ void AfterSignal(editor::Asked asked) {
   if (asked == editor::Asked::kResize) {
     MoveRows(editor::RowsAbove(state.head, LineColumn(false), TerminalWidth()), 'A');
     std::fputs("\r\x1b[J", stdout);
-    el_resize(state.el);
+    libedit->el_resize(state.el);
   }
   DrawAgain();
 }
@@ -227,11 +229,11 @@ int ReadKey(EditLine*, wchar_t* key) {
 // Ctrl-D: the end of input on an empty line (showing nothing), else deletes
 // the character under the cursor.
 unsigned char EndOrDelete(EditLine* el, int) {
-  const LineInfoW* line = el_wline(el);
+  const LineInfoW* line = libedit->el_wline(el);
   if (line->buffer == line->lastchar) return CC_EOF;
   if (line->cursor == line->lastchar) return CC_NORM;
-  el_cursor(el, 1);
-  el_wdeletestr(el, 1);
+  libedit->el_cursor(el, 1);
+  libedit->el_deletestr(el, 1);
   return CC_REFRESH;
 }
 
@@ -253,27 +255,27 @@ const wchar_t* StartOfWordBefore(const LineInfoW* line) {
 
 // Ctrl-W: deletes the word before the cursor and the blanks after it.
 unsigned char DeleteWordBefore(EditLine* el, int) {
-  const LineInfoW* line = el_wline(el);
+  const LineInfoW* line = libedit->el_wline(el);
   const auto count = static_cast<int>(line->cursor - StartOfWordBefore(line));
   if (count == 0) return CC_NORM;
-  el_wdeletestr(el, count);
+  libedit->el_deletestr(el, count);
   return CC_REFRESH;
 }
 
 // Ctrl-Left, Alt-Left: moves the cursor to the start of the word before it.
 unsigned char MoveToWordBefore(EditLine* el, int) {
-  const LineInfoW* line = el_wline(el);
-  el_cursor(el, -static_cast<int>(line->cursor - StartOfWordBefore(line)));
+  const LineInfoW* line = libedit->el_wline(el);
+  libedit->el_cursor(el, -static_cast<int>(line->cursor - StartOfWordBefore(line)));
   return CC_CURSOR;
 }
 
 // Ctrl-Right, Alt-Right: moves the cursor to the end of the word after it.
 unsigned char MoveToWordAfter(EditLine* el, int) {
-  const LineInfoW* line = el_wline(el);
+  const LineInfoW* line = libedit->el_wline(el);
   const wchar_t* end = line->cursor;
   while (end < line->lastchar && IsSpace(*end)) ++end;
   while (end < line->lastchar && !IsSpace(*end)) ++end;
-  el_cursor(el, static_cast<int>(end - line->cursor));
+  libedit->el_cursor(el, static_cast<int>(end - line->cursor));
   return CC_CURSOR;
 }
 
@@ -286,7 +288,7 @@ int AskToListAll(EditLine* el, std::size_t count) {
   std::fflush(stdout);
   while (true) {
     wchar_t answer = 0;
-    if (el_wgetc(el, &answer) != 1) return -1;
+    if (libedit->el_wgetc(el, &answer) != 1) return -1;
     if (answer == L'y' || answer == L'Y' || answer == L' ') return 1;
     if (answer == L'n' || answer == L'N' || answer == 0x7f || answer == 0x07) return 0;
     std::fputc('\a', stdout);
@@ -297,7 +299,7 @@ int AskToListAll(EditLine* el, std::size_t count) {
 // Completes the word before the cursor from the stored words, as Complete
 // says.
 unsigned char CompleteWord(EditLine* el) {
-  const LineInfoW* line = el_wline(el);
+  const LineInfoW* line = libedit->el_wline(el);
   const wchar_t* start = BackOverWord(line->buffer, line->cursor);
   std::string prefix;
   AppendNarrow(std::wstring_view(start, static_cast<std::size_t>(line->cursor - start)), prefix);
@@ -305,7 +307,7 @@ unsigned char CompleteWord(EditLine* el) {
   if (found.count == 0) return CC_REFRESH_BEEP;
   const std::string& target = found.count == 1 ? found.words.front() : found.common;
   if (target.size() > prefix.size()) {
-    el_winsertstr(el, Widen(std::string_view(target).substr(prefix.size())).c_str());
+    libedit->el_winsertstr(el, Widen(std::string_view(target).substr(prefix.size())).c_str());
     return CC_REFRESH;
   }
   if (found.count == 1) return CC_NORM;
@@ -338,7 +340,7 @@ unsigned char CompleteWord(EditLine* el) {
 // then fails with ENOMEM, since an exception must not pass through libedit.
 unsigned char Complete(EditLine* el, int) {
   if (state.complete == nullptr || !*state.complete) {
-    el_winsertstr(el, L"\t");
+    libedit->el_winsertstr(el, L"\t");
     return CC_REFRESH;
   }
   try {
@@ -358,7 +360,7 @@ unsigned char ClearScreen(EditLine*, int) {
 
 // Binds `key` (in libedit's notation) to the editor function named `function`.
 void Bind(const wchar_t* key, const wchar_t* function) {
-  el_wset(state.el, EL_BIND, key, function, nullptr);
+  libedit->el_wset(state.el, EL_BIND, key, function, nullptr);
 }
 
 // The console's LineReader: edits one line after `prompt` and returns as a
@@ -379,7 +381,7 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
   state.quote_next = false;
   editor::ForgetRedraw();
   int count = 0;
-  const wchar_t* edited = el_wgets(state.el, &count);
+  const wchar_t* edited = libedit->el_wgets(state.el, &count);
   const int error = errno;
   state.complete = nullptr;
   line.clear();
@@ -396,7 +398,7 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
   if (end[-1] == L'\n') --end;
   if (end != edited) {
     HistEventW event;
-    history_w(state.history, &event, H_ENTER, std::wstring(edited, end).c_str());
+    libedit->history_w(state.history, &event, H_ENTER, std::wstring(edited, end).c_str());
   }
   AppendNarrow(std::wstring_view(edited, static_cast<std::size_t>(end - edited)), line);
   line.push_back('\n');
@@ -405,17 +407,22 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
 
 // At the program's exit: frees the editor and puts the terminal's modes back.
 void EndEditor() {
-  el_end(state.el);
-  history_wend(state.history);
+  libedit->el_end(state.el);
+  libedit->history_wend(state.history);
   editor::PutBackModes();
 }
 
 }  // namespace
 
 editor::LineReader StartLineEditor() {
-  if (!editor::TerminalDescribed() || !editor::KeepModes()) return nullptr;
-  state.el = el_init("dictionary", stdin, stdout, stderr);
-  state.history = history_winit();
+  // Without the library, or without one of its functions, the terminal is
+  // read as in a build without the editor.
+  libedit = editor::Libedit();
+  if (libedit == nullptr || !editor::TerminalDescribed(*libedit) || !editor::KeepModes()) {
+    return nullptr;
+  }
+  state.el = libedit->el_init("dictionary", stdin, stdout, stderr);
+  state.history = libedit->history_winit();
   if (state.el == nullptr || state.history == nullptr) {
     editor::PutBackModes();
     return nullptr;
@@ -427,7 +434,7 @@ editor::LineReader StartLineEditor() {
   // The terminal's own sequence, unless it asks for padding, which only
   // terminals far older than libedit's own users need.
   const char* clear = nullptr;
-  if (el_get(state.el, EL_GETTC, "cl", &clear) == 0 && clear != nullptr &&
+  if (libedit->el_get(state.el, EL_GETTC, "cl", &clear) == 0 && clear != nullptr &&
       std::strstr(clear, "$<") == nullptr) {
     state.clear_screen = clear;
   }
@@ -435,31 +442,34 @@ editor::LineReader StartLineEditor() {
   // The history lives as long as the run, like the dictionary, and is never
   // written to a file: the lines typed hold its words and meanings.
   HistEventW event;
-  history_w(state.history, &event, H_SETSIZE, 100000);
-  history_w(state.history, &event, H_SETUNIQUE, 1);
-  el_wset(state.el, EL_HIST, history_w, state.history);
+  libedit->history_w(state.history, &event, H_SETSIZE, 100000);
+  libedit->history_w(state.history, &event, H_SETUNIQUE, 1);
+  libedit->el_wset(state.el, EL_HIST, libedit->history_w, state.history);
   // Between lines, libedit puts the terminal in a mode of its own that is
   // made from the original; keeping that mode raw means that input typed or
   // pasted while the program is busy waits unechoed and whole, rather than
   // meeting the terminal's own line buffer, which would cut a long line.
-  el_wset(state.el, EL_SETTY, L"-x", L"-icanon", L"-echo", nullptr);
-  el_wset(state.el, EL_EDITOR, L"emacs");
-  el_wset(state.el, EL_PROMPT, Prompt);
-  el_wset(state.el, EL_GETCFN, ReadKey);
-  el_wset(state.el, EL_ADDFN, L"dictionary-end-or-delete", L"end of input or delete", EndOrDelete);
-  el_wset(state.el, EL_ADDFN, L"dictionary-complete", L"complete a stored word", Complete);
-  el_wset(state.el, EL_ADDFN, L"dictionary-clear-screen", L"clear the screen", ClearScreen);
-  el_wset(state.el,
-          EL_ADDFN,
-          L"dictionary-delete-prev-word",
-          L"delete the word before",
-          DeleteWordBefore);
-  el_wset(state.el, EL_ADDFN, L"dictionary-prev-word", L"to the word before", MoveToWordBefore);
-  el_wset(state.el,
-          EL_ADDFN,
-          L"dictionary-next-word",
-          L"to the end of the word after",
-          MoveToWordAfter);
+  libedit->el_wset(state.el, EL_SETTY, L"-x", L"-icanon", L"-echo", nullptr);
+  libedit->el_wset(state.el, EL_EDITOR, L"emacs");
+  libedit->el_wset(state.el, EL_PROMPT, Prompt);
+  libedit->el_wset(state.el, EL_GETCFN, ReadKey);
+  libedit->el_wset(
+      state.el, EL_ADDFN, L"dictionary-end-or-delete", L"end of input or delete", EndOrDelete);
+  libedit->el_wset(state.el, EL_ADDFN, L"dictionary-complete", L"complete a stored word", Complete);
+  libedit->el_wset(
+      state.el, EL_ADDFN, L"dictionary-clear-screen", L"clear the screen", ClearScreen);
+  libedit->el_wset(state.el,
+                   EL_ADDFN,
+                   L"dictionary-delete-prev-word",
+                   L"delete the word before",
+                   DeleteWordBefore);
+  libedit->el_wset(
+      state.el, EL_ADDFN, L"dictionary-prev-word", L"to the word before", MoveToWordBefore);
+  libedit->el_wset(state.el,
+                   EL_ADDFN,
+                   L"dictionary-next-word",
+                   L"to the end of the word after",
+                   MoveToWordAfter);
   Bind(L"^D", L"dictionary-end-or-delete");
   Bind(L"^L", L"dictionary-clear-screen");
   Bind(L"^I", L"dictionary-complete");

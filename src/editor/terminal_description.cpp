@@ -1,7 +1,5 @@
 #include "editor/terminal_description.h"
 
-#include <histedit.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,14 +10,14 @@ namespace editor {
 // not terminals: it then leaves the terminal's modes alone, both at the start
 // and at the end (where it would put back modes it had found, throwing away
 // what was typed meanwhile), and what it writes is seen only here.
-bool TerminalDescribed() {
+bool TerminalDescribed(const LibeditCalls& libedit) {
   char* written = nullptr;
   std::size_t size = 0;
   FILE* memory = ::open_memstream(&written, &size);
   if (memory == nullptr) return false;
-  EditLine* probe = el_init("dictionary", memory, memory, memory);
+  EditLine* probe = libedit.el_init("dictionary", memory, memory, memory);
   const bool described = probe != nullptr && std::fflush(memory) == 0 && size == 0;
-  if (probe != nullptr) el_end(probe);
+  if (probe != nullptr) libedit.el_end(probe);
   std::fclose(memory);
   std::free(written);
   return described;
