@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Memory running out: the program, limited to 512 MiB of address space, is
 given a token of a gigabyte at each prompt that stores what is typed, then
-words without end, and words added one by one in ascending order without
+words without end, and words added one by one in descending order without
 end. Each run must end with status 1 (not a signal, so no
 core dump) and the one line "dictionary: out of memory" on standard error.
 Not for sanitizer builds, which reserve far more address space than this.
@@ -48,13 +48,15 @@ def distinct_words():
         number += 10000
 
 
-def ascending_additions():
-    """Words added one by one in ascending order, a chain that the order
-    index serves, until memory runs out."""
-    number = 0
+def descending_additions():
+    """Words added one by one in descending order, a chain of lesser sides
+    that the order index serves, until memory runs out. (In ascending order
+    each would hang on the last entry, which the tree keeps, and the index
+    would never be built.)"""
+    number = 10**9
     while True:
-        yield b"".join(b"2\nw%09d m 1\n" % n for n in range(number, number + 10000))
-        number += 10000
+        yield b"".join(b"2\nw%09d m 1\n" % n for n in range(number - 1, number - 10001, -1))
+        number -= 10000
 
 
 def run(program, pieces):
@@ -84,7 +86,7 @@ def main():
     program = sys.argv[1]
     cases = [(f"a gigabyte token for {name}", huge_token(before)) for before, name in PROMPTS]
     cases.append(("distinct words without end", distinct_words()))
-    cases.append(("ascending words added without end", ascending_additions()))
+    cases.append(("descending words added without end", descending_additions()))
     faults = 0
     for name, pieces in cases:
         status, stderr = run(program, pieces)

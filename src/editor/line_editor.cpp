@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/completion_list.h"
 #include "editor/libedit_calls.h"
@@ -424,6 +425,9 @@ editor::LineReader StartLineEditor() {
   state.el = libedit->el_init("dictionary", stdin, stdout, stderr);
   state.history = libedit->history_winit();
   if (state.el == nullptr || state.history == nullptr) {
+    // The one that was made is freed: the terminal is read without them.
+    if (state.el != nullptr) libedit->el_end(std::exchange(state.el, nullptr));
+    if (state.history != nullptr) libedit->history_wend(std::exchange(state.history, nullptr));
     editor::PutBackModes();
     return nullptr;
   }
