@@ -1,6 +1,5 @@
 #include "console.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -248,33 +247,12 @@ bool NothingLeft() {
 
 // ---- The standard streams --------------------------------------------------
 
-// True when a call on `fd` failed only because the descriptor does not
-// block (a launcher may hand the program one); waits until it is ready.
-bool WaitedUntilReady(int fd, short events) {
-  const int cause = errno;
-  if (!WouldBlock(cause)) return false;
-  pollfd ready{fd, events, 0};
-  while (::poll(&ready, 1, -1) < 0) {
-    if (errno != EINTR) {
-      errno = cause;  // report the failed call, not the wait
-      return false;
-    }
-  }
-  return true;
-}
-
 long ReadStandardInput(char* into, std::size_t room) {
-  while (true) {
-    const long got = ::read(STDIN_FILENO, into, room);
-    if (got >= 0 || !WaitedUntilReady(STDIN_FILENO, POLLIN)) return got;
-  }
+  return ReadWaiting(STDIN_FILENO, into, room);
 }
 
 long WriteStandardOutput(const char* from, std::size_t size) {
-  while (true) {
-    const long put = ::write(STDOUT_FILENO, from, size);
-    if (put >= 0 || !WaitedUntilReady(STDOUT_FILENO, POLLOUT)) return put;
-  }
+  return WriteWaiting(STDOUT_FILENO, from, size);
 }
 
 }  // namespace

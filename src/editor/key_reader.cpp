@@ -1,6 +1,5 @@
 #include "editor/key_reader.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,12 +28,9 @@ std::optional<Reader> reader;
 // dropped: the console meets the same failure at its next write.
 void WriteAll(std::string_view text) {
   while (!text.empty()) {
-    const long put = ::write(STDOUT_FILENO, text.data(), text.size());
+    const long put = WriteWaiting(STDOUT_FILENO, text.data(), text.size());
     if (put > 0) {
       text.remove_prefix(static_cast<std::size_t>(put));
-    } else if (put < 0 && WouldBlock(errno)) {
-      pollfd ready{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&ready, 1, -1);
     } else if (put == 0 || errno != EINTR) {
       return;
     }
