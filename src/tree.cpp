@@ -138,8 +138,9 @@ void Tree::Hang(Link entry) {
 }
 
 // The walk is not counted towards building the index: it follows a removal
-// of the greatest entry, whose own walk came as far, or a rebuilt tree, so
-// it at most doubles a cost already paid.
+// of the greatest entry, whose own walk came as far, or a tree rebuilt or
+// left without its index, which cost as much; so it at most doubles a cost
+// already paid.
 node* Tree::Greatest() {
   if (greatest_ == nullptr && root_) {
     node* entry = root_.get();
