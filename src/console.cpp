@@ -48,7 +48,7 @@ struct State : Marks {
   // The standard streams until Prepare or a test says otherwise, so that a
   // failure before start-up is done is still reported.
   Streams streams{ReadStandardInput, WriteStandardOutput};
-  std::array<char, kOutputBufferBytes / 4> in;
+  std::array<char, 1 << 16> in;
   std::array<char, kOutputBufferBytes> out;
 
   // With a line editor: the line it gave last, handed on from edited_next.

@@ -31,8 +31,8 @@ namespace console {
 // The most output gathered before it is handed on. Every hand-over is one
 // write to standard output, and a write to a file costs much the same
 // whatever its size up to a few hundred KiB, while a scripted session
-// writes tens of bytes for each byte it reads; so output goes in large
-// blocks, and input, read in blocks of a quarter of this, in smaller ones.
+// writes tens of bytes for each byte it reads: so output goes in blocks
+// larger than the input's (64 KiB).
 inline constexpr std::size_t kOutputBufferBytes = 1 << 18;
 
 // Start-up: reads standard input and writes standard output. When standard
