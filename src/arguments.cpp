@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: dictionary [--help | --version]\n"
+    "Usage: dictionary [--help | --version | --]\n"
     "A dictionary of words and their meanings, kept in memory for one run and\n"
     "driven by a numbered menu. It reads the answers from standard input and\n"
     "writes the menu, the prompts and the listings to standard output, so a\n"
@@ -21,6 +21,7 @@ constexpr std::string_view kHelp =
     "\n"
     "      --help     show this help and exit\n"
     "      --version  show the version and exit\n"
+    "      --         end the options: run as with no argument\n"
     "\n"
     "The manual: man dictionary\n";
 
@@ -41,7 +42,7 @@ int Print(std::string_view text) {
 // an argument cannot act on the terminal the message goes to.
 std::string Shown(std::string_view argument) {
   std::string shown;
-  console::ShowTyped(argument, true, [&shown](std::string_view piece) { shown += piece; });
+  display::ShowTyped(argument, true, [&shown](std::string_view piece) { shown += piece; });
   return shown;
 }
 
@@ -49,9 +50,15 @@ std::string Shown(std::string_view argument) {
 
 std::optional<int> AnswerArguments(int argc, const char* const* argv) {
   if (argc < 2) return std::nullopt;
-  const std::string_view first = argv[1];
-  if (first == "--help") return Print(kHelp);
-  if (first == "--version") return Print(kVersion);
+  std::string_view first = argv[1];
+  if (first == "--") {  // the end of the options: what follows is refused as it is
+    if (argc == 2) return std::nullopt;
+    first = argv[2];
+  } else if (first == "--help") {
+    return Print(kHelp);
+  } else if (first == "--version") {
+    return Print(kVersion);
+  }
   std::fprintf(stderr,
                "dictionary: unrecognized argument '%s'\n"
                "Try 'dictionary --help' for more information.\n",

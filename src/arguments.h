@@ -9,6 +9,7 @@
 // or the version on standard output (status 0, or 1 with "dictionary: write
 // error: ..." on standard error when it cannot be written), or for any other
 // argument the refusal on standard error (status 2). The first argument
-// decides. Empty when there is no argument: the run goes on. Never reads
-// standard input.
+// decides, but "--" ends the options, as on every POSIX command line: alone
+// it is no argument, and the one after it is refused as itself. Empty when
+// there is no argument: the run goes on. Never reads standard input.
 std::optional<int> AnswerArguments(int argc, const char* const* argv);

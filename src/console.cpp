@@ -51,8 +51,10 @@ struct State : Marks {
   std::array<char, 1 << 16> in;
   std::array<char, kOutputBufferBytes> out;
 
-  // With a line editor: the line it gave last, handed on from edited_next.
+  // With a line editor: the line it gave last, handed on from edited_next,
+  // and the prompt it was given for it.
   std::string edited;
+  std::string prompt;
   const CompletionSource* complete = nullptr;  // what Tab completes from in the current read
 };
 
@@ -151,11 +153,13 @@ bool Refill() {
 // every redraw: where the prompt the dialogue wrote ends in a line break
 // (the menu's " Enter your Choice : "), that whole line; else the line in
 // progress ("ENTER THE WORD YOU WANT TO DELETE: "). What comes before it is
-// handed over first.
+// handed over first. Where nothing was written since the last line, which
+// held nothing for the read (an empty Enter), the same prompt is shown again
+// on the new line, as a shell does.
 bool RefillFromEditor() {
   if (state.edited_next == state.edited.size()) {
     const std::size_t start = LastLineStart(std::string_view(state.out.data(), state.pending));
-    const std::string prompt(state.out.data() + start, state.pending - start);
+    if (state.pending > 0) state.prompt.assign(state.out.data() + start, state.pending - start);
     HandOver(start);
     state.pending = 0;
     if (state.output_lost) {
@@ -165,7 +169,7 @@ bool RefillFromEditor() {
     static const CompletionSource kNone;
     state.edited_next = 0;
     const long got =
-        state.streams.edit(prompt, state.complete ? *state.complete : kNone, state.edited);
+        state.streams.edit(state.prompt, state.complete ? *state.complete : kNone, state.edited);
     if (got <= 0) {
       if (got < 0 && errno == ENOMEM) {
         RecordFailure("out of memory", 0);
@@ -358,7 +362,7 @@ void Write(std::string_view text) {
 
 void WriteTyped(std::string_view text) {
   if (!state.streams.show_controls) return Write(text);
-  ShowTyped(text, state.streams.utf8, [](std::string_view piece) { Write(piece); });
+  display::ShowTyped(text, state.streams.utf8, [](std::string_view piece) { Write(piece); });
 }
 
 void WriteBlanks(std::size_t count) {
@@ -386,6 +390,7 @@ void Use(Streams streams) {
   state.streams = std::move(streams);
   static_cast<Marks&>(state) = Marks();
   state.edited.clear();
+  state.prompt.clear();
 }
 
 void Flush() { HandOver(); }

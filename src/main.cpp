@@ -10,5 +10,5 @@
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
-  return RunMenu([] { console::Prepare({kLineEditor, editor::StartKeyReader}); });
+  return RunMenu([] { console::Prepare({editor::kLineEditor, editor::StartKeyReader}); });
 }

@@ -6,7 +6,7 @@
 
 #include "utf8.h"
 
-namespace console {
+namespace display {
 namespace {
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
@@ -52,4 +52,4 @@ void ShowTyped(std::string_view text, bool utf8,
   put(text.substr(plain));
 }
 
-}  // namespace console
+}  // namespace display

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-namespace console {
+namespace display {
 
 // Hands `put` the text in pieces. Bytes 0x00 to 0x1F and 0x7F in caret
 // notation (^@, ^[, ^?). With `utf8`, valid UTF-8 as it is but the C1 code
@@ -16,4 +16,4 @@ namespace console {
 void ShowTyped(std::string_view text, bool utf8,
                const std::function<void(std::string_view piece)>& put);
 
-}  // namespace console
+}  // namespace display

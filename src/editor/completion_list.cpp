@@ -7,7 +7,7 @@
 
 namespace editor {
 
-std::string AskToListAll(std::size_t count) {
+std::string ListAllQuestion(std::size_t count) {
   return "Display all " + std::to_string(count) + " possibilities? (y or n)";
 }
 
@@ -19,7 +19,7 @@ std::string CompletionList(const std::vector<std::string>& words, std::size_t wi
   columns_of.reserve(words.size());
   for (const std::string& word : words) {
     std::string text;
-    console::ShowTyped(word, true, [&](std::string_view piece) { text.append(piece); });
+    display::ShowTyped(word, true, [&](std::string_view piece) { text.append(piece); });
     columns_of.push_back(ColumnsOf(text));
     widest = std::max(widest, columns_of.back());
     shown.push_back(std::move(text));

@@ -13,7 +13,7 @@ namespace editor {
 constexpr std::size_t kListedWithoutAsking = 100;
 
 // The question asked before listing `count` matches.
-std::string AskToListAll(std::size_t count);
+std::string ListAllQuestion(std::size_t count);
 
 // `words`, each shown by the display rule, in columns across a terminal
 // `width` columns wide: each column as wide as the widest word and two

@@ -4,7 +4,7 @@
 // cannot show the keys).
 #pragma once
 
-#include "editor/line_input.h"
+#include "editor/byte_read.h"
 
 namespace editor {
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,9 +81,7 @@ long ReadLine(std::string_view prompt, const CompletionSource&, std::string& lin
 // or pasted while the program is busy then waits unechoed and whole, rather
 // than meeting the line buffer.
 LineReader StartKeyReader(bool utf8) {
-  if (!KeepModes()) return nullptr;
-  std::atexit(PutBackModes);
-  HandleSignals();
+  if (!TakeOverTerminal()) return nullptr;
   termios modes;
   if (::tcgetattr(STDIN_FILENO, &modes) != 0) return nullptr;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);

@@ -1,6 +1,7 @@
 #include "editor/line_editor.h"
 
 #include <histedit.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "editor/completion_list.h"
 #include "editor/libedit_calls.h"
+#include "editor/prompt_history.h"
 #include "editor/screen_rows.h"
 #include "editor/terminal_description.h"
 #include "editor/terminal_modes.h"
@@ -32,7 +34,9 @@ namespace {
 
 struct Editor {
   EditLine* el = nullptr;
-  HistoryW* history = nullptr;
+  // One history for each kind of prompt (PromptHistory); the one of the
+  // line being edited is libedit's, for Up, Down and Ctrl-R.
+  HistoryW* histories[editor::kPromptHistories] = {};
   std::string head;     // the prompt's lines above the line in progress, each ending "\r\n"
   std::wstring prompt;  // the rest of the prompt, which libedit shows on the line itself
   const char* clear_screen = "\x1b[H\x1b[2J";  // the terminal's, when it says
@@ -125,8 +129,11 @@ int Fill(std::size_t count) {
 }
 
 // The escape sequences of the keys the editor acts on, with what each does:
-// the arrows, Home, End, Delete, and Ctrl or Alt with Left and Right, in the
-// forms terminals send. Every other escape sequence is dropped when read.
+// the arrows, Home, End, Delete, Ctrl or Alt with Left and Right, in the
+// forms terminals send, and Alt (or Esc before it) with b, f, d and
+// Backspace. Every other escape sequence, and Esc with any other key, is
+// dropped when read, so none reaches libedit's own bindings for Esc (a
+// repeat count, its command line, changes of case).
 constexpr struct {
   const char* keys;
   const wchar_t* function;
@@ -152,41 +159,85 @@ constexpr struct {
     {"\x1b[1;3D", L"dictionary-prev-word"},
     {"\x1b[1;5C", L"dictionary-next-word"},
     {"\x1b[1;3C", L"dictionary-next-word"},
+    {"\x1b"
+     "b",
+     L"dictionary-prev-word"},
+    {"\x1b"
+     "f",
+     L"dictionary-next-word"},
+    {"\x1b"
+     "d",
+     L"dictionary-delete-next-word"},
+    {"\x1b\x7f", L"dictionary-delete-prev-word"},
+    {"\x1b\x08", L"dictionary-delete-prev-word"},
 };
 
 constexpr std::size_t kLongestSequence = 32;  // longer runs are not taken for one
 
-// At an escape sequence that no key above sends, reads it to its end and
-// drops it, so that a key such as PageUp or F5 stores nothing: CSI (ESC [,
-// then parameter and intermediate bytes, then a final byte) and SS3 (ESC O
-// and one byte). True when one was dropped.
-bool DroppedUnknownSequence() {
+// How long an Esc waits for the rest of a sequence. The keys that send one
+// send it whole, at once; an Esc with nothing after it by then is the Esc
+// key alone.
+constexpr int kEscapeWaitMilliseconds = 100;
+
+// True when a byte after the undecoded ones is at hand, or comes within
+// kEscapeWaitMilliseconds.
+bool MoreComesSoon() {
+  if (state.end - state.next > 1) return true;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&input, 1, kEscapeWaitMilliseconds) > 0 && Fill(2) == 1;
+}
+
+// What an Esc read begins: the number of bytes, from the Esc, of a CSI
+// sequence (Esc [, then parameter and intermediate bytes, then a final
+// byte), an SS3 one (Esc O and one byte), or Esc and one character (Alt with
+// a key); 1 for an Esc alone or one that begins nothing well formed; 0 when
+// the input ended or failed first.
+std::size_t EscapeLength() {
   const auto at = [](std::size_t i) {
     return static_cast<unsigned char>(state.in[state.next + i]);
   };
-  if (at(0) != 0x1b || Fill(2) != 1) return false;
-  std::size_t length = 0;
+  if (!MoreComesSoon()) return 1;
   if (at(1) == 'O') {
-    if (Fill(3) != 1 || at(2) < 0x40 || at(2) > 0x7e) return false;
-    length = 3;
-  } else if (at(1) == '[') {
-    for (std::size_t i = 2; length == 0; ++i) {
-      if (i == kLongestSequence || Fill(i + 1) != 1) return false;
-      if (at(i) >= 0x40 && at(i) <= 0x7e) {
-        length = i + 1;
-      } else if (at(i) < 0x20 || at(i) > 0x3f) {
-        return false;
-      }
-    }
-  } else {
-    return false;
+    if (Fill(3) != 1) return 0;
+    return at(2) >= 0x40 && at(2) <= 0x7e ? 3 : 1;
   }
+  if (at(1) == '[') {
+    for (std::size_t i = 2; i < kLongestSequence; ++i) {
+      if (Fill(i + 1) != 1) return 0;
+      if (at(i) >= 0x40 && at(i) <= 0x7e) return i + 1;
+      if (at(i) < 0x20 || at(i) > 0x3f) return 1;
+    }
+    return 1;
+  }
+  std::size_t length = 1 + Utf8LeadLength(at(1));
+  if (Fill(length) != 1) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!IsUtf8Continuation(at(i))) length = i;
+  }
+  return length;
+}
+
+// What ReadKey does with the bytes at hand.
+enum class AtEscape {
+  kNone,     // no Esc, or one that begins a key the editor acts on: read on
+  kDropped,  // an Esc and what it began were dropped
+  kAlone,    // the Esc key alone, left unread
+};
+
+// At an Esc that begins no key of kSequences, drops it with what it began,
+// so that a key such as PageUp, F5 or Alt-x stores nothing and does
+// nothing; the Esc key alone is left for ReadKey, as Ctrl-V inserts it.
+AtEscape AtEscapeSequence() {
+  if (state.in[state.next] != '\x1b') return AtEscape::kNone;
+  const std::size_t length = EscapeLength();
+  if (length == 0) return AtEscape::kNone;
+  if (length == 1 && state.end - state.next == 1) return AtEscape::kAlone;
   const std::string_view sequence(state.in + state.next, length);
   for (const auto& known : kSequences) {
-    if (sequence == known.keys) return false;
+    if (sequence == known.keys) return AtEscape::kNone;
   }
   state.next += length;
-  return true;
+  return AtEscape::kDropped;
 }
 
 constexpr wchar_t kQuote = 0x16;  // Ctrl-V: the key after it is inserted as it is
@@ -199,7 +250,13 @@ int ReadKey(EditLine*, wchar_t* key) {
   while (true) {
     const int got = Fill(1);
     if (got != 1) return got;
-    if (!DroppedUnknownSequence()) break;
+    const AtEscape escape = AtEscapeSequence();
+    if (escape == AtEscape::kNone) break;
+    if (escape == AtEscape::kAlone) {
+      if (quoted) break;  // inserted as it is, shown ^[
+      ++state.next;       // the Esc key alone does nothing
+      continue;
+    }
     if (quoted) {
       // The key after Ctrl-V, which libedit inserts as it comes, is one
       // that is dropped: the insert ends with nothing, as libedit inserts
@@ -263,6 +320,19 @@ unsigned char DeleteWordBefore(EditLine* el, int) {
   return CC_REFRESH;
 }
 
+// Alt-d: deletes the blanks after the cursor and the word after them.
+unsigned char DeleteWordAfter(EditLine* el, int) {
+  const LineInfoW* line = libedit->el_wline(el);
+  const wchar_t* end = line->cursor;
+  while (end < line->lastchar && IsSpace(*end)) ++end;
+  while (end < line->lastchar && !IsSpace(*end)) ++end;
+  const auto count = static_cast<int>(end - line->cursor);
+  if (count == 0) return CC_NORM;
+  libedit->el_cursor(el, count);
+  libedit->el_deletestr(el, count);
+  return CC_REFRESH;
+}
+
 // Ctrl-Left, Alt-Left: moves the cursor to the start of the word before it.
 unsigned char MoveToWordBefore(EditLine* el, int) {
   const LineInfoW* line = libedit->el_wline(el);
@@ -284,7 +354,7 @@ unsigned char MoveToWordAfter(EditLine* el, int) {
 // blank say yes; n, N, Delete and Ctrl-G say no; any other key rings the
 // bell and asks on. 1 for yes, 0 for no, -1 at the end of input.
 int AskToListAll(EditLine* el, std::size_t count) {
-  const std::string question = "\r\n" + editor::AskToListAll(count);
+  const std::string question = "\r\n" + editor::ListAllQuestion(count);
   std::fwrite(question.data(), 1, question.size(), stdout);
   std::fflush(stdout);
   while (true) {
@@ -366,8 +436,9 @@ void Bind(const wchar_t* key, const wchar_t* function) {
 
 // The console's LineReader: edits one line after `prompt` and returns as a
 // LineReader does. A redraw asked for before the line began is dropped, as
-// the line is drawn whole anyway; a line that is not empty is added to the
-// history.
+// the line is drawn whole anyway. Up, Down and Ctrl-R recall the lines typed
+// at prompts of the same kind, and a line that is not empty is added to
+// their history, unless the prompt asks for one character.
 long EditOneLine(std::string_view prompt, const CompletionSource& complete, std::string& line) {
   const std::size_t own_row = prompt.rfind('\n') + 1;  // 0 when it has no line break
   state.head.clear();
@@ -376,6 +447,9 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
     state.head.push_back(byte);
   }
   state.prompt = Widen(prompt.substr(own_row));
+  const editor::PromptHistory kind = editor::HistoryFor(prompt);
+  HistoryW* history = state.histories[static_cast<int>(kind)];
+  libedit->el_wset(state.el, EL_HIST, libedit->history_w, history);
   std::fwrite(state.head.data(), 1, state.head.size(), stdout);
   state.complete = &complete;
   state.key = 0;
@@ -397,9 +471,9 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
   }
   const wchar_t* end = edited + count;
   if (end[-1] == L'\n') --end;
-  if (end != edited) {
+  if (end != edited && kind != editor::PromptHistory::kNone) {
     HistEventW event;
-    libedit->history_w(state.history, &event, H_ENTER, std::wstring(edited, end).c_str());
+    libedit->history_w(history, &event, H_ENTER, std::wstring(edited, end).c_str());
   }
   AppendNarrow(std::wstring_view(edited, static_cast<std::size_t>(end - edited)), line);
   line.push_back('\n');
@@ -409,32 +483,43 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
 // At the program's exit: frees the editor and puts the terminal's modes back.
 void EndEditor() {
   libedit->el_end(state.el);
-  libedit->history_wend(state.history);
+  for (HistoryW* history : state.histories) libedit->history_wend(history);
+  editor::PutBackModes();
+}
+
+// Frees what was made of the editor when the rest could not be: the
+// terminal is then read without it.
+void DropEditor() {
+  if (state.el != nullptr) libedit->el_end(std::exchange(state.el, nullptr));
+  for (HistoryW*& history : state.histories) {
+    if (history != nullptr) libedit->history_wend(std::exchange(history, nullptr));
+  }
   editor::PutBackModes();
 }
 
 }  // namespace
 
-editor::LineReader StartLineEditor() {
+namespace editor {
+
+LineReader StartLineEditor() {
   // Without the library, or without one of its functions, the terminal is
   // read as in a build without the editor.
-  libedit = editor::Libedit();
-  if (libedit == nullptr || !editor::TerminalDescribed(*libedit) || !editor::KeepModes()) {
-    return nullptr;
-  }
+  libedit = Libedit();
+  if (libedit == nullptr || !TerminalDescribed(*libedit) || !TakeOverTerminal()) return nullptr;
   state.el = libedit->el_init("dictionary", stdin, stdout, stderr);
-  state.history = libedit->history_winit();
-  if (state.el == nullptr || state.history == nullptr) {
-    // The one that was made is freed: the terminal is read without them.
-    if (state.el != nullptr) libedit->el_end(std::exchange(state.el, nullptr));
-    if (state.history != nullptr) libedit->history_wend(std::exchange(state.history, nullptr));
-    editor::PutBackModes();
+  bool made = state.el != nullptr;
+  for (HistoryW*& history : state.histories) {
+    history = libedit->history_winit();
+    made = made && history != nullptr;
+  }
+  if (!made) {
+    DropEditor();
     return nullptr;
   }
-  // From here on, however the program ends, the modes are put back; memory
-  // running out below (the keys widened) throws to the program's handler.
+  // From here on, however the program ends, the editor is freed before the
+  // modes are put back; memory running out below (the keys widened) throws
+  // to the program's handler.
   std::atexit(EndEditor);
-  editor::HandleSignals();
   // The terminal's own sequence, unless it asks for padding, which only
   // terminals far older than libedit's own users need.
   const char* clear = nullptr;
@@ -445,10 +530,11 @@ editor::LineReader StartLineEditor() {
 
   // The history lives as long as the run, like the dictionary, and is never
   // written to a file: the lines typed hold its words and meanings.
-  HistEventW event;
-  libedit->history_w(state.history, &event, H_SETSIZE, 100000);
-  libedit->history_w(state.history, &event, H_SETUNIQUE, 1);
-  libedit->el_wset(state.el, EL_HIST, libedit->history_w, state.history);
+  for (HistoryW* history : state.histories) {
+    HistEventW event;
+    libedit->history_w(history, &event, H_SETSIZE, 100000);
+    libedit->history_w(history, &event, H_SETUNIQUE, 1);
+  }
   // Between lines, libedit puts the terminal in a mode of its own that is
   // made from the original; keeping that mode raw means that input typed or
   // pasted while the program is busy waits unechoed and whole, rather than
@@ -467,6 +553,11 @@ editor::LineReader StartLineEditor() {
                    L"dictionary-delete-prev-word",
                    L"delete the word before",
                    DeleteWordBefore);
+  libedit->el_wset(state.el,
+                   EL_ADDFN,
+                   L"dictionary-delete-next-word",
+                   L"delete the word after",
+                   DeleteWordAfter);
   libedit->el_wset(
       state.el, EL_ADDFN, L"dictionary-prev-word", L"to the word before", MoveToWordBefore);
   libedit->el_wset(state.el,
@@ -480,6 +571,13 @@ editor::LineReader StartLineEditor() {
   Bind(L"^W", L"dictionary-delete-prev-word");  // emacs mode would kill a region
   Bind(L"^U", L"vi-kill-line-prev");            // the line before the cursor
   Bind(L"^K", L"ed-kill-line");                 // the line after it
+  Bind(L"^R", L"em-inc-search-prev");           // in the prompt's own history
+  // Keys of emacs mode that no one here wants: Ctrl-@ quotes as Ctrl-V
+  // does, Ctrl-X begins two-key commands (the mark), Ctrl-T swaps two
+  // characters. They do nothing.
+  Bind(L"^@", L"ed-ignore");
+  Bind(L"^X", L"ed-ignore");
+  Bind(L"^T", L"ed-ignore");
   for (const auto& known : kSequences) Bind(Widen(known.keys).c_str(), known.function);
   // The C1 controls U+0080 to U+009F are typed as characters like any other;
   // emacs mode would take them for Meta with a control key.
@@ -489,3 +587,5 @@ editor::LineReader StartLineEditor() {
   }
   return EditOneLine;
 }
+
+}  // namespace editor

@@ -1,10 +1,13 @@
 // The line editor for input typed at a terminal, built on libedit: editing
 // keys, the history of this run (in memory only), and Tab completion of
 // stored words. Compiled only into the program, and only when libedit was
-// found; kLineEditor is then what the program's start-up starts it with.
+// found; editor::kLineEditor is then what the program's start-up starts it
+// with.
 #pragma once
 
 #include "editor/line_input.h"
+
+namespace editor {
 
 #if DICTIONARY_LINE_EDITING
 // Sets the editor up on the terminal of standard input and output. However
@@ -12,8 +15,10 @@
 // Null when it cannot be set up, and where libedit knows no terminal by the
 // name TERM gives (it would say so on standard error and edit as on a dumb
 // terminal).
-editor::LineReader StartLineEditor();
-inline constexpr editor::Starter kLineEditor = StartLineEditor;
+LineReader StartLineEditor();
+inline constexpr Starter kLineEditor = StartLineEditor;
 #else
-inline constexpr editor::Starter kLineEditor = nullptr;
+inline constexpr Starter kLineEditor = nullptr;
 #endif
+
+}  // namespace editor

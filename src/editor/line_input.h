@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "completions.h"
+#include "editor/byte_read.h"
 
 namespace editor {
 
@@ -54,10 +55,6 @@ struct Terminal {
 // editor can decode what is typed; nothing else the program does depends on
 // it.
 Terminal ThisTerminal();
-
-// A read of standard input's bytes, as the POSIX call: the number of bytes
-// read, 0 at the end of input, or -1 with errno set.
-using ByteRead = std::function<long(char* into, std::size_t room)>;
 
 // How the lines typed at a terminal come to the console.
 struct Input {

@@ -10,8 +10,12 @@ namespace editor {
 std::size_t ColumnsOf(std::string_view shown) {
   std::size_t columns = 0;
   while (!shown.empty()) {
-    std::size_t used = Utf8Length(shown);
-    if (used == 0) used = 1;  // not shown by the display rule: counted as one
+    const std::size_t used = Utf8Length(shown);
+    if (used == 0) {  // a byte of another character set: one column
+      columns += 1;
+      shown.remove_prefix(1);
+      continue;
+    }
     const int width = ::wcwidth(static_cast<wchar_t>(Utf8Decode(shown, used)));
     columns += width < 0 ? 1 : static_cast<std::size_t>(width);
     shown.remove_prefix(used);

@@ -9,9 +9,10 @@
 
 namespace editor {
 
-// The columns a terminal takes to show `shown`, UTF-8 without controls, by
+// The columns a terminal takes to show `shown`, text without controls, by
 // the character widths of the locale: 0 for a combining mark, 2 for a wide
-// character.
+// character, 1 for a control shown as a code point; a byte that is not part
+// of valid UTF-8 (a character of a single-byte character set) takes one.
 std::size_t ColumnsOf(std::string_view shown);
 
 // The columns libedit takes to show `characters` from `column` on, by its

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "would_block.h"
@@ -18,7 +19,7 @@
 namespace editor {
 namespace {
 
-termios original_modes;             // the terminal's modes as KeepModes found them
+termios original_modes;             // the terminal's modes as TakeOverTerminal found them
 volatile sig_atomic_t redraw = 0;   // the program was continued: draw the line again
 volatile sig_atomic_t resized = 0;  // the terminal changed size
 
@@ -99,22 +100,6 @@ void Handle(int signal_number, void (*handler)(int), int flags, int blocked = 0)
   ::sigaction(signal_number, &action, nullptr);
 }
 
-}  // namespace
-
-bool KeepModes() { return ::tcgetattr(STDIN_FILENO, &original_modes) == 0; }
-
-void PutBackModes() { ::tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes); }
-
-void HandleSignals() {
-  for (int ending : kEndingSignals) Handle(ending, OnEnding, static_cast<int>(SA_RESETHAND));
-  // Restarting: a write cut short by a resize would lose what it wrote.
-  Handle(SIGTSTP, OnStop, SA_RESTART, SIGCONT);
-  Handle(SIGCONT, OnContinue, SA_RESTART);
-  Handle(SIGWINCH, OnResize, SA_RESTART);
-}
-
-void ForgetRedraw() { redraw = 0; }
-
 // The wait is a pselect, which a signal interrupts even where the handler
 // asks for calls to be restarted. The signals that ask for a redraw are
 // blocked from the look at their flags until the wait, which unblocks them
@@ -149,6 +134,30 @@ int WaitForInput(void (*act)(Asked)) {
     }
   }
 }
+
+void HandleSignals() {
+  for (int ending : kEndingSignals) Handle(ending, OnEnding, static_cast<int>(SA_RESETHAND));
+  // Restarting: a write cut short by a resize would lose what it wrote.
+  Handle(SIGTSTP, OnStop, SA_RESTART, SIGCONT);
+  Handle(SIGCONT, OnContinue, SA_RESTART);
+  Handle(SIGWINCH, OnResize, SA_RESTART);
+}
+
+}  // namespace
+
+bool TakeOverTerminal() {
+  static const bool taken = [] {
+    if (::tcgetattr(STDIN_FILENO, &original_modes) != 0) return false;
+    std::atexit(PutBackModes);
+    HandleSignals();
+    return true;
+  }();
+  return taken;
+}
+
+void PutBackModes() { ::tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes); }
+
+void ForgetRedraw() { redraw = 0; }
 
 long ReadKeys(char* into, std::size_t room, void (*act)(Asked)) {
   while (true) {

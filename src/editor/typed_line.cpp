@@ -1,7 +1,6 @@
 #include "editor/typed_line.h"
 
-#include <cwchar>
-
+#include "editor/screen_rows.h"
 #include "show_typed.h"
 #include "utf8.h"
 #include "whitespace.h"
@@ -22,12 +21,8 @@ std::size_t AppendShown(std::string_view character, bool utf8, std::string& echo
     return 1;
   }
   const std::size_t before = echo.size();
-  console::ShowTyped(character, utf8, [&](std::string_view piece) { echo.append(piece); });
-  const std::string_view shown = std::string_view(echo).substr(before);
-  if (shown != character || character.size() == 1) return shown.size();  // ASCII, as shown
-  // A character of several bytes shown as it is: the C library knows its width.
-  const int columns = ::wcwidth(static_cast<wchar_t>(Utf8Decode(character, character.size())));
-  return columns >= 0 ? static_cast<std::size_t>(columns) : 1;
+  display::ShowTyped(character, utf8, [&](std::string_view piece) { echo.append(piece); });
+  return ColumnsOf(std::string_view(echo).substr(before));
 }
 
 }  // namespace

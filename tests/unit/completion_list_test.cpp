@@ -60,7 +60,7 @@ TEST(CompletionList, ManyWordsFillEveryColumnButTheLast) {
   EXPECT_EQ(list.substr(0, list.find('\r')), "w1000  w1030  w1060  w1090  w1120");
   EXPECT_EQ(list.substr(list.rfind('\n', list.size() - 3) + 1),
             "w1029  w1059  w1089  w1119  w1149\r\n");
-  EXPECT_EQ(editor::AskToListAll(150), "Display all 150 possibilities? (y or n)");
+  EXPECT_EQ(editor::ListAllQuestion(150), "Display all 150 possibilities? (y or n)");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::string Shown(const std::string& stored, bool utf8) {
   const std::size_t bound = 8 * stored.size();
   std::string shown;
   try {
-    console::ShowTyped(stored, utf8, [&](std::string_view piece) {
+    display::ShowTyped(stored, utf8, [&](std::string_view piece) {
       shown.append(piece);
       if (shown.size() > bound) throw Runaway{};
     });
