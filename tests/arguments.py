@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The command line: --help and --version answered, anything else refused
 with status 2, and in neither case a byte of standard input read. Without
-an argument the run goes on as ever, reading its input.
+an argument, and with only "--", which ends the options, the run goes on as
+ever, reading its input.
 
 Standard input is a file that the program shares with this script, so the
 file's offset after the run shows whether the program read from it.
@@ -46,7 +47,11 @@ def main(program, version):
         (["--hel"], b"", REFUSED % b"--hel", 2),
         (["-h"], b"", REFUSED % b"-h", 2),
         (["-"], b"", REFUSED % b"-", 2),
-        (["--"], b"", REFUSED % b"--", 2),
+        # "--" ends the options: what follows it is refused as it is.
+        (["--", "foo"], b"", REFUSED % b"foo", 2),
+        (["--", "--help"], b"", REFUSED % b"--help", 2),
+        (["--", "--"], b"", REFUSED % b"--", 2),
+        (["---"], b"", REFUSED % b"---", 2),
         ([""], b"", REFUSED % b"", 2),
         (["--HELP"], b"", REFUSED % b"--HELP", 2),
         # The first argument decides.
@@ -64,11 +69,15 @@ def main(program, version):
             faults.append(f"{arguments!r}: status {got.returncode}, read {consumed} bytes, "
                           f"printed {got.stdout[:200]!r}, on standard error {got.stderr!r}")
 
-    # Without an argument the session is read to its end: the offset check
-    # above can see a read.
-    got, consumed = run_on_file(program, [])
-    if not (got.returncode == 0 and b"sun->star " in got.stdout and consumed == len(SESSION)):
-        faults.append(f"no argument: status {got.returncode}, read {consumed} of {len(SESSION)} bytes")
+    # Without an argument, and with "--" alone, the session is read to its
+    # end and prints the same: the offset check above can see a read.
+    plain, consumed = run_on_file(program, [])
+    if not (plain.returncode == 0 and b"sun->star " in plain.stdout and consumed == len(SESSION)):
+        faults.append(f"no argument: status {plain.returncode}, read {consumed} of {len(SESSION)} bytes")
+    got, consumed = run_on_file(program, ["--"])
+    if (got.returncode, got.stdout, got.stderr, consumed) != (0, plain.stdout, b"", len(SESSION)):
+        faults.append(f"'--': status {got.returncode}, read {consumed} of {len(SESSION)} bytes, "
+                      f"printed {got.stdout[-80:]!r}, on standard error {got.stderr!r}")
 
     # With standard input closed, the answers are the same.
     for arguments, status in [(["--version"], 0), (["foo"], 2)]:

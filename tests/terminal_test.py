@@ -363,12 +363,33 @@ KEY_CASES = [
     (["'a'", "C-v", "C-a", "'b'"], "a^Ab", "a^Ab"),
     (["'bc'", "C-Left", "'a'", "C-Right", "'d'"], "abcd", "abcd"),
     (["'bc'", "M-Left", "'a'", "M-Right", "'d'"], "abcd", "abcd"),
+    # Alt-b, Alt-f, Alt-d and Alt-Backspace, by the words the program reads.
+    (["'ab c/d'", "M-b", "C-u"], "c/d", "c/d"),
+    (["'a/b c'", "C-a", "M-f", "C-k"], "a/b", "a/b"),
+    (["'a/b c'", "C-a", "M-d", "DC"], "c", "c"),
+    (["'ab c/d'", "M-BSpace", "BSpace"], "ab", "ab"),
+    # Esc with any other key does nothing: no command line, no repeat count,
+    # no change of case; the Esc key alone drops nothing typed after it.
+    (["'ab'", "M-x", "'c'"], "abc", "abc"),
+    (["'ab'", "Escape", "pause", "'x'", "'c'"], "abxc", "abxc"),
+    (["'ab'", "M-3", "'c'"], "abc", "abc"),
+    (["'ab'", "Escape", "pause", "'5'", "'c'"], "ab5c", "ab5c"),
+    (["'ab'", "C-a", "M-u", "'c'"], "cab", "cab"),
+    (["'ab'", "M-p", "M-n", "M-.", "M-_", "'c'"], "abc", "abc"),
+    # Ctrl-V then the Esc key stores the Esc; what is typed after it is typed.
+    (["'ab'", "C-v", "Escape", "pause", "'[31mcd'"], "ab^[[31mcd", "ab^[[31mcd"),
+    (["'ab'", "C-v", "Escape", "pause", "Escape", "pause", "'z'"], "ab^[z", "ab^[z"),
+    # Keys of emacs mode left out do nothing.
+    (["'ab'", "C-t", "C-x", "C-x", "'c'"], "abc", "abc"),
 ]
 
 
 def send(sequence):
+    """Sends each key; "pause" waits half a second, as a person does between keys."""
     for key in sequence:
-        if key.startswith("'"):
+        if key == "pause":
+            time.sleep(0.5)
+        elif key.startswith("'"):
             text(key[1:-1])
         elif key.startswith("H:"):
             tmux("send-keys", "-t", "session", "-H", *key[2:].split())
@@ -405,46 +426,104 @@ def keys_table(program):
 
 # ---- history ---------------------------------------------------------------
 
+def recalled(prompt, *presses, shown):
+    """At `prompt`, presses the keys and expects the line `shown` below it."""
+    keys(*presses)
+    expect([prompt, shown])
+
+
 def history(program):
     home = os.path.join(WORK, "home")
     os.mkdir(home)
     run(program, prefix=f"HOME={shlex.quote(home)}")
     expect(MENU_LINES)
     line("1")
-    expect(["INSERT THE WORD:"])
-    line("alpha")
-    expect(["ENTER THE MEANING OF THE WORD:"])
-    line("one")
+    for word, meaning in (("sun", "star"), ("moon", "satellite")):
+        expect(["INSERT THE WORD:"])
+        line(word)
+        expect(["ENTER THE MEANING OF THE WORD:"])
+        line(meaning)
+        expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
+        line("y")
+    # Words recall words, meanings meanings; the answer y is not recorded.
+    recalled("INSERT THE WORD:", "Up", shown="moon")
+    recalled("INSERT THE WORD:", "Up", shown="sun")
+    keys("C-e")
+    line("2")
+    recalled("ENTER THE MEANING OF THE WORD:", "Up", shown="satellite")
+    keys("Up", "Enter")
     expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
-    line("y")
-    expect(["INSERT THE WORD:"])
-    keys("Up")                            # the line typed last
-    expect(["INSERT THE WORD:", "y"])
-    keys("Up", "Up")                      # two before it
-    expect(["INSERT THE WORD:", "alpha"])
-    keys("Up", "Down")                    # the first line, then back
-    expect(["INSERT THE WORD:", "alpha"])
-    text("2")
-    keys("Enter")
-    expect(["ENTER THE MEANING OF THE WORD:"])
-    keys("Up", "Up")
-    expect(["ENTER THE MEANING OF THE WORD:", "y"])
-    keys("Up")
-    expect(["ENTER THE MEANING OF THE WORD:", "one"])
-    keys("Enter")
-    expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
+    keys("Up", "Up")  # nothing recorded here: the line stays empty
+    time.sleep(0.3)
     line("n")
     expect([CONTINUE])
     line("1")
-    if listing() != "alpha->one alpha2->one":
-        print(f"the listing is {screen()[-2]!r}")
-        raise Failed()
+    expect(MENU_LINES)
+    line("5")
+    expect(["moon->satellite sun->star sun2->star", CONTINUE])
+    line("1")
+    # The menu recalls its choices, not the continue answers 1.
+    recalled(" Enter your Choice :", "Up", shown="5")
+    recalled(" Enter your Choice :", "Up", shown="1")
+    recalled(" Enter your Choice :", "Down", shown="5")
+    keys("C-u")
+    line("3")
+    # The word prompts of choices 1 to 4 share one history.
+    recalled("ENTER THE WORD YOU WANT TO UPDATE:", "Up", shown="sun2")
+    keys("Enter")
+    # Ctrl-R searches the prompt's own: "s" finds the meaning star, given
+    # last, not the word sun2 typed after it.
+    expect(["ENTER THE MEANING OF THE WORD:"])
+    keys("C-r")
+    text("s")
+    expect(["star", "bck:s"])
+    keys("Enter")
+    expect(["UPDATE THE MEANING OF THE WORD:", "", CONTINUE])
+    line("1")
+    expect(MENU_LINES)
+    line("5")
+    expect(["moon->satellite sun->star sun2->star", CONTINUE])
     line("2")
     expect(["status=0"])
     if os.listdir(home):
         print(f"the run left files in its home folder: {os.listdir(home)!r}")
         raise Failed()
-    print("Up and Down stepped through the lines typed in this run, and no file kept them")
+    print("Up, Down and Ctrl-R recalled what was typed at prompts of the same kind, "
+          "the one-character answers were not recorded, and no file kept them")
+
+
+# ---- empty_enter -----------------------------------------------------------
+
+def empty_enter(program):
+    for prefix in ("", "TERM=dumb"):  # with the editor, and with the key reader
+        run(program, prefix=prefix)
+        expect(MENU_LINES)
+        keys("Enter")
+        expect([" Enter your Choice :", "", " Enter your Choice :"])
+        line("  ")  # blanks are no answer either
+        expect([" Enter your Choice :", "", " Enter your Choice :", "",
+                " Enter your Choice :"])
+        line("2")
+        expect(["ENTER YOUR WORD:"])
+        keys("Enter")
+        expect(["ENTER YOUR WORD:", "", "ENTER YOUR WORD:"])
+        line("sun")
+        expect(["ENTER THE MEANING OF THE WORD:"])
+        line("star")
+        expect([CONTINUE])
+        line("1")
+        expect(MENU_LINES)
+        line("4")
+        expect(["ENTER THE WORD YOU WANT TO DELETE:"])
+        keys("Enter")
+        expect(["ENTER THE WORD YOU WANT TO DELETE:", "ENTER THE WORD YOU WANT TO DELETE:"])
+        line("sun")
+        expect(["NODE HAS BEEN DELETED", "", CONTINUE])
+        keys("Enter")
+        expect([CONTINUE, CONTINUE])
+        line("2")
+        expect(["status=0"])
+    print("an empty Enter showed the prompt again on the new line, with and without the editor")
 
 
 # ---- completion ------------------------------------------------------------
@@ -1225,7 +1304,7 @@ SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "hist
              "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off,
              "libedit_unusable": libedit_unusable,
              "no_locale": no_locale, "long_line": long_line, "reader_endings": reader_endings,
-             "redraws": redraws, "resize_redraw": resize_redraw}
+             "redraws": redraws, "resize_redraw": resize_redraw, "empty_enter": empty_enter}
 
 
 def main():
