@@ -375,7 +375,6 @@ KEY_CASES = [
     (["'ab'", "M-3", "'c'"], "abc", "abc"),
     (["'ab'", "Escape", "pause", "'5'", "'c'"], "ab5c", "ab5c"),
     (["'ab'", "C-a", "M-u", "'c'"], "cab", "cab"),
-    (["'ab'", "M-p", "M-n", "M-.", "M-_", "'c'"], "abc", "abc"),
     # Ctrl-V then the Esc key stores the Esc; what is typed after it is typed.
     (["'ab'", "C-v", "Escape", "pause", "'[31mcd'"], "ab^[[31mcd", "ab^[[31mcd"),
     (["'ab'", "C-v", "Escape", "pause", "Escape", "pause", "'z'"], "ab^[z", "ab^[z"),

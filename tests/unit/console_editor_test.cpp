@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "console_streams.h"
+#include "editor/prompt_history.h"
 #include "menu.h"
 #include "support.h"
 
@@ -87,6 +88,25 @@ TEST(LineEditorInput, TheLastLineIsThePromptAndWhatPrecedesItIsWrittenFirst) {
   EXPECT_FALSE(console::ReadToken(token));
   EXPECT_TRUE(console::RunEnded());
   EXPECT_EQ(console::Finish(), 0);  // the end of input is no failure
+}
+
+// An empty Enter, or a line of blanks, holds nothing for the read: the
+// editor is handed the same prompt again, which it shows on the new line.
+TEST(LineEditorInput, ALineWithNothingForTheReadGetsThePromptAgain) {
+  EditedConsole console({"", "  \t", "word", "", "next"});
+  std::string token;
+  console::Write("menu\n ENTER: \n");
+  ASSERT_TRUE(console::ReadToken(token));
+  EXPECT_EQ(token, "word");
+  console::Write("SECOND: ");
+  ASSERT_TRUE(console::ReadToken(token));
+  EXPECT_EQ(token, "next");
+  ASSERT_EQ(console.calls().size(), 5U);
+  for (std::size_t call = 0; call < 3; ++call)
+    EXPECT_EQ(console.calls()[call].prompt, " ENTER: \n");
+  EXPECT_EQ(console.calls()[3].prompt, "SECOND: ");
+  EXPECT_EQ(console.calls()[4].prompt, "SECOND: ");
+  EXPECT_EQ(console.Shown(), "menu\n ENTER: \n ENTER: \n ENTER: \nSECOND: SECOND: ");
 }
 
 TEST(LineEditorInput, ACompletionSourceOnlyForTheReadThatGivesOne) {
@@ -200,3 +220,41 @@ TEST(LineEditorInput, TheScreenShowsWhatThePipedRunPrints) {
 }
 
 }  // namespace
+
+// Each prompt of the dialogue, as the editor is handed it, goes to the
+// history of its kind: a session with one answer a line meets every one.
+TEST(LineEditorInput, EachPromptOfTheDialogueHasTheHistoryOfItsKind) {
+  using editor::PromptHistory;
+  constexpr PromptHistory kChoice = PromptHistory::kChoices;
+  constexpr PromptHistory kWord = PromptHistory::kWords;
+  constexpr PromptHistory kMeaning = PromptHistory::kMeanings;
+  constexpr PromptHistory kNone = PromptHistory::kNone;
+  const std::vector<std::pair<std::string, PromptHistory>> answers = {{"1", kChoice},
+                                                                      {"sun", kWord},
+                                                                      {"star", kMeaning},
+                                                                      {"y", kNone},
+                                                                      {"moon", kWord},
+                                                                      {"sat", kMeaning},
+                                                                      {"n", kNone},
+                                                                      {"1", kNone},
+                                                                      {"2", kChoice},
+                                                                      {"comet", kWord},
+                                                                      {"ice", kMeaning},
+                                                                      {"1", kNone},
+                                                                      {"3", kChoice},
+                                                                      {"sun", kWord},
+                                                                      {"light", kMeaning},
+                                                                      {"1", kNone},
+                                                                      {"4", kChoice},
+                                                                      {"moon", kWord},
+                                                                      {"2", kNone}};
+  std::vector<std::string> lines;
+  for (const auto& answer : answers) lines.push_back(answer.first);
+  EditedConsole console(lines);
+  EXPECT_EQ(RunMenu(), 0);
+  ASSERT_EQ(console.calls().size(), answers.size());
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    EXPECT_EQ(editor::HistoryFor(console.calls()[i].prompt), answers[i].second)
+        << "answer " << i << " at " << console.calls()[i].prompt;
+  }
+}
