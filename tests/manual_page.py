@@ -2,7 +2,9 @@
 """The manual page against the program: it lints clean, its menu is the
 program's menu line for line, every text it quotes is one the program
 prints, its version is the program's, each exit status it lists is one the
-program gives with the message the page shows, and its examples run.
+program gives with the message the page shows, what it says of the copies
+of a word is what the program does, its examples run, and every line of it
+fits 80 columns as man shows it.
 
 The page is linted with mandoc, or with groff where mandoc is missing, and
 read as that tool renders it, overstrikes removed.
@@ -18,6 +20,10 @@ import sys
 
 # A session that passes every prompt and message the page quotes.
 SESSION = b"3 w 1 1 sun star y moon satellite n 1 5 1 9 2\n"
+# Copies of e stored after c, the root; with c removed the later copy of e
+# is the one nearest the root, and the update finds it.
+COPIES = b"1\nc C y a A y e E1 y e E2 n\n1\n4\nc\n1\n3\ne\nNEW\n1\n5\n2\n"
+COPIES_LISTED = b"a->A e->NEW e->E1 "
 
 
 def tool_output(command):
@@ -69,21 +75,46 @@ def example_blocks(lines):
     return blocks
 
 
+def too_wide(page):
+    """The lines wider than 80 columns as man shows the page at 80 (or, where
+    man is missing, as mandoc or groff renders it at 80)."""
+    if shutil.which("man"):
+        shown = subprocess.run(["man", "-l", page], capture_output=True, timeout=60,
+                               env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="")).stdout
+    elif shutil.which("mandoc"):
+        shown = tool_output(["mandoc", "-Tutf8", "-Owidth=80", page])[1].encode()
+    else:
+        shown = tool_output(["groff", "-man", "-Tutf8", "-P-c", "-rLL=80n", page])[1].encode()
+    lines = re.sub(r".\x08", "", shown.decode("utf-8", "replace")).expandtabs().splitlines()
+    return [line for line in lines if len(line) > 80]
+
+
 def run(program, arguments=(), **options):
     options.setdefault("input", b"")
     return subprocess.run([program, *arguments], capture_output=True, timeout=60, **options)
 
 
-def status_after_interrupt(program):
-    """The program waiting for input, interrupted as by Ctrl-C: the status a
-    shell reports."""
+def status_after_signal(program, signal_number):
+    """The program waiting for input, ended by the signal (SIGINT as by
+    Ctrl-C): the status a shell reports."""
     child = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     child.stdout.read1(1)  # the menu is out, so the program waits for input
-    child.send_signal(signal.SIGINT)
+    child.send_signal(signal_number)
     child.wait(timeout=60)
     child.stdin.close()
     child.stdout.close()
     return 128 - child.returncode if child.returncode < 0 else child.returncode
+
+
+def status_after_reader_left(program):
+    """The program writing to a pipe whose reader has left: the status a
+    shell reports."""
+    reading, writing = os.pipe()
+    os.close(reading)
+    got = subprocess.run([program], input=SESSION, stdout=writing, timeout=60,
+                         preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_DFL))
+    os.close(writing)
+    return 128 - got.returncode if got.returncode < 0 else got.returncode
 
 
 def main(program, page):
@@ -92,8 +123,8 @@ def main(program, page):
     if lint:
         faults.append(f"lint:\n{lint}")
     parts = sections(rendered)
-    for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "LINE EDITING", "EXIT STATUS",
-                    "ENVIRONMENT", "EXAMPLES", "NOTES"):
+    for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "LINE EDITING", "EXIT STATUS",
+                    "ENVIRONMENT", "EXAMPLES", "NOTES", "BUGS", "SEE ALSO"):
         if heading not in parts:
             faults.append(f"no section {heading}")
 
@@ -119,7 +150,7 @@ def main(program, page):
 
     # Each exit status: what makes the program give it, and what it writes
     # on standard error then, which the page must show.
-    listed = [int(n) for n in re.findall(r"^\s{7}(\d+)\s", "\n".join(parts.get("EXIT STATUS", [])),
+    listed = [int(n) for n in re.findall(r"^\s{7}(\d+)(?:\s{2}|$)", "\n".join(parts.get("EXIT STATUS", [])),
                                           re.M)]
     exit_text = "\n".join(line.strip() for line in parts.get("EXIT STATUS", []))
     with open("/dev/full", "wb") as full:
@@ -144,11 +175,28 @@ def main(program, page):
             for line in message.splitlines():
                 if line not in exit_text:
                     faults.append(f"status {status}: the page does not show {line!r}")
-    interrupted = status_after_interrupt(program)
-    if interrupted != 130:
-        faults.append(f"interrupted, the status is {interrupted}, not 130")
-    if sorted(listed) != sorted(list(outcomes) + [130]):
+    signalled = {130: status_after_signal(program, signal.SIGINT),
+                 141: status_after_reader_left(program),
+                 143: status_after_signal(program, signal.SIGTERM)}
+    for status, got in signalled.items():
+        if got != status:
+            faults.append(f"expected status {status} after a signal, got {got}")
+    if sorted(listed) != sorted(list(outcomes) + list(signalled)):
         faults.append(f"the page lists the exit statuses {listed}")
+
+    # The copies of a word: the page says which one choices 3 and 4 find,
+    # and a removal that lifts a later copy above the first shows it.
+    description = " ".join(" ".join(parts.get("DESCRIPTION", [])).split())
+    copies = [sentence for sentence in description.split(". ") if "act on the copy" in sentence]
+    if len(copies) != 1 or "nearest the root" not in copies[0] or "first" in copies[0].split(
+            "nearest")[0]:
+        faults.append(f"the page says of the copies {copies!r}")
+    listed_copies = run(program, input=COPIES).stdout
+    if COPIES_LISTED not in listed_copies:
+        faults.append(f"the copy nearest the root was not the one updated: {listed_copies[-80:]!r}")
+
+    wide = too_wide(page)
+    faults += [f"wider than 80 columns: {line!r}" for line in wide]
 
     # The examples run: each builds, lists and leaves.
     examples = example_blocks(parts.get("EXAMPLES", []))
