@@ -1,13 +1,50 @@
-# What `cmake --install` puts where: the program in bin/ and its manual page
-# in share/man/man1/. From the same rules CPack makes a Debian package, which
-# puts them under /usr, and a .tar.gz of the same files for other systems.
+# What `cmake --install` puts where: the program in bin/, its manual page in
+# share/man/man1/, and in share/doc/dictionary/ the licence (as Debian's
+# machine-readable copyright file) and the changelog. From the same rules
+# CPack makes a Debian package, which puts them under /usr, and a .tar.gz of
+# the same files for other systems.
 include(GNUInstallDirs)
+set(DICTIONARY_MAINTAINER "The dictionary authors <dictionary@example.org>"
+    CACHE STRING "Who the packages name as their maintainer, as: Name <address>")
+
+# The copyright file: the licence's text under Debian's headings, each line
+# indented by one blank and an empty line written as " .".
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE licence_lines)
+list(FILTER licence_lines EXCLUDE REGEX "^(MIT License|Copyright .*)$")
+set(licence_text)
+set(started OFF)
+foreach(licence_line IN LISTS licence_lines)
+  if(licence_line STREQUAL "")
+    if(started)
+      string(APPEND licence_text " .\n")
+    endif()
+  else()
+    set(started ON)
+    string(APPEND licence_text " ${licence_line}\n")
+  endif()
+endforeach()
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE holder REGEX "^Copyright ")
+string(REGEX REPLACE "^Copyright \\(c\\) " "" holder "${holder}")
+file(WRITE ${PROJECT_BINARY_DIR}/doc/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: dictionary
+
+Files: *
+Copyright: ${holder}
+License: Expat
+
+License: Expat
+${licence_text}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
+
 install(TARGETS dictionary RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/dictionary.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME dictionary)
-set(CPACK_PACKAGE_VENDOR "dictionary maintainers")
-set(CPACK_PACKAGE_CONTACT "dictionary maintainers <maintainers@users.noreply.c-seed-4bbf04b7.example>")
+set(CPACK_PACKAGE_VENDOR "the dictionary authors")
+set(CPACK_PACKAGE_CONTACT "${DICTIONARY_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console dictionary of words and their meanings")
 set(CPACK_PACKAGE_DESCRIPTION [[
 A dictionary of words and their meanings, kept in a binary search tree
@@ -42,8 +79,11 @@ else()
   list(PREPEND depends libc6 libstdc++6 libgcc-s1)
 endif()
 list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
-# Manual pages are shipped compressed with gzip -9n (no name, no time stamp),
-# after CPack has installed the files into its staging folder.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress_manual.cmake)
+# After CPack has installed the files into its staging folder: manual pages
+# and the changelog compressed with gzip -9n (no name, no time stamp), and
+# the program's .comment section, the compilers' names, taken out, as
+# Debian's own packages do.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/prepare_package.cmake)
+set(CPACK_DICTIONARY_OBJCOPY ${CMAKE_OBJCOPY})
 
 include(CPack)
