@@ -1,6 +1,8 @@
 // How text that was typed in is shown at a terminal, so that no stored byte
 // can act on it: the one rule, a pure function of the bytes and the
-// terminal's character set.
+// terminal's character set. A leaf of its own: the console, the editor's
+// echo and list of completions, and the refusal of an argument all show
+// text by it.
 #pragma once
 
 #include <functional>
