@@ -159,15 +159,9 @@ constexpr struct {
     {"\x1b[1;3D", L"dictionary-prev-word"},
     {"\x1b[1;5C", L"dictionary-next-word"},
     {"\x1b[1;3C", L"dictionary-next-word"},
-    {"\x1b"
-     "b",
-     L"dictionary-prev-word"},
-    {"\x1b"
-     "f",
-     L"dictionary-next-word"},
-    {"\x1b"
-     "d",
-     L"dictionary-delete-next-word"},
+    {"\033b", L"dictionary-prev-word"},  // octal: \x1bb would be one hex number
+    {"\033f", L"dictionary-next-word"},
+    {"\033d", L"dictionary-delete-next-word"},
     {"\x1b\x7f", L"dictionary-delete-prev-word"},
     {"\x1b\x08", L"dictionary-delete-prev-word"},
 };
