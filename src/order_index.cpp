@@ -110,27 +110,24 @@ OrderIndex::OrderIndex(std::size_t slots_per_block)
     : slots_per_block_(std::clamp<std::size_t>(slots_per_block, 3, kMaxSlots)),
       slots_per_leaf_(std::min(slots_per_block_, kMaxLeafSlots)) {}
 
-OrderIndex::OrderIndex(OrderIndex&& other) noexcept
-    : slots_per_block_(other.slots_per_block_),
-      slots_per_leaf_(other.slots_per_leaf_),
-      root_(std::exchange(other.root_, nullptr)),
-      height_(std::exchange(other.height_, 0)),
-      size_(std::exchange(other.size_, 0)),
-      leaves_(std::exchange(other.leaves_, 0)),
-      visits_(other.visits_) {}
+OrderIndex::OrderIndex(OrderIndex&& other) noexcept { TakeOver(other); }
 
 OrderIndex& OrderIndex::operator=(OrderIndex&& other) noexcept {
   if (this != &other) {
     Clear();
-    slots_per_block_ = other.slots_per_block_;
-    slots_per_leaf_ = other.slots_per_leaf_;
-    root_ = std::exchange(other.root_, nullptr);
-    height_ = std::exchange(other.height_, 0);
-    size_ = std::exchange(other.size_, 0);
-    leaves_ = std::exchange(other.leaves_, 0);
-    visits_ = other.visits_;
+    TakeOver(other);
   }
   return *this;
+}
+
+void OrderIndex::TakeOver(OrderIndex& other) noexcept {
+  slots_per_block_ = other.slots_per_block_;
+  slots_per_leaf_ = other.slots_per_leaf_;
+  root_ = std::exchange(other.root_, nullptr);
+  height_ = std::exchange(other.height_, 0);
+  size_ = std::exchange(other.size_, 0);
+  leaves_ = std::exchange(other.leaves_, 0);
+  visits_ = other.visits_;
 }
 
 void OrderIndex::Free(Block* block, int level) noexcept {

@@ -121,6 +121,9 @@ class OrderIndex {
   struct Summary;
   class Loader;
 
+  // Takes the blocks of `other`, which is left empty, into this index,
+  // which must be empty.
+  void TakeOver(OrderIndex& other) noexcept;
   void Visit() const { visits_.Add(); }
   template <bool kOrEqual>
   Around Bound(const std::string& key) const;
