@@ -110,7 +110,7 @@ class OrderIndex {
   // children. Empty when nothing is.
   std::string FaultAgainst(const node* root) const;
 
-  // The blocks and entries looked at so far, where the index is compiled
+  // The blocks and entries visited so far, where the index is compiled
   // with DICTIONARY_COUNT_VISITS (a test build); elsewhere always 0.
   std::size_t visits() const { return visits_.value(); }
 

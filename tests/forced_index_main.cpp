@@ -9,6 +9,5 @@
 #include "menu.h"
 
 int main() {
-  console::Prepare();
-  return RunMenu();
+  return RunMenu([] { console::Prepare(); });
 }
