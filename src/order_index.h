@@ -110,8 +110,8 @@ class OrderIndex {
   // children. Empty when nothing is.
   std::string FaultAgainst(const node* root) const;
 
-  // The blocks and entries visited so far, where the index is compiled
-  // with DICTIONARY_COUNT_VISITS (a test build); elsewhere always 0.
+  // The blocks and entries visited so far (counted only in the build that
+  // VisitCount says).
   std::size_t visits() const { return visits_.value(); }
 
  private:

@@ -87,9 +87,8 @@ class Tree {
   // The last entry in order as the tree keeps it, or null while it is not
   // known (always while the tree has an index).
   const node* known_greatest() const { return greatest_; }
-  // The entries and index slots visited by Find, Hang and Remove so far,
-  // where the tree is compiled with DICTIONARY_COUNT_VISITS (a test build);
-  // elsewhere always 0.
+  // The entries and index slots visited by Find, Hang and Remove so far
+  // (counted only in the build that VisitCount says).
   std::size_t visits() const { return visits_.value() + index_.visits(); }
 
  private:

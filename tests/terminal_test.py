@@ -66,6 +66,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
 from dialogue import MENU  # noqa: E402
 
 SERVER = ""  # the socket of the tmux server of the terminal started last
+SHELL = 0  # the process id of what that terminal started
 STARTED = 0  # how many have been started
 MENU_LINES = [line.rstrip() for line in MENU.decode().split("\n")[2:-1]]  # from "1." to the choice prompt
 CONTINUE = " ENTER  1 TO CONTINUE AND 2 TO EXIT"
@@ -94,13 +95,14 @@ def start(command, width=100):
     """Starts `command` in a new terminal, on a tmux server of its own whose
     socket is in the test's folder, which goes with it at the end (tmux
     leaves the socket file behind after kill-server)."""
-    global SERVER, STARTED
+    global SERVER, SHELL, STARTED
     tmux("kill-server", check=False)
     STARTED += 1
     SERVER = os.path.join(WORK, f"tmux-{STARTED}")
     env = dict(os.environ, TERM="xterm")
     subprocess.run(["tmux", "-S", SERVER, "-f", "/dev/null", "-u", "new-session", "-d",
                     "-s", "session", "-x", str(width), "-y", "60", command], check=True, env=env)
+    SHELL = int(tmux("display-message", "-p", "-t", "session", "#{pane_pid}").stdout)
 
 
 def forget_modes():
@@ -140,13 +142,25 @@ def line(typed):
 
 
 def wait_until(condition, deadline_seconds=10):
-    """Waits until `condition()` holds; False if it never does."""
+    """Waits until `condition()` holds; False if it never does. Meanwhile
+    what runs in the terminal is held to capped.MEMORY_KIB."""
     deadline = time.monotonic() + deadline_seconds
     while not condition():
         if time.monotonic() > deadline:
             return False
+        if SHELL:
+            held_in_memory(SHELL, "what runs in the terminal")
         time.sleep(0.02)
     return True
+
+
+def held_in_memory(pid, what):
+    """Fails when the process `pid` and its children hold more than capped.MEMORY_KIB."""
+    try:
+        capped.check_memory(pid, what)
+    except capped.Runaway as runaway:
+        print(runaway)
+        raise Failed()
 
 
 def wait_for(expected, deadline_seconds=10):
@@ -915,6 +929,7 @@ def resize(program):
                 if len(shown) > capped.CAP:
                     print(f"the program showed more than {capped.CAP} bytes: a runaway")
                     raise Failed()
+                held_in_memory(pid, "the program")
             except BlockingIOError:
                 pass
             except OSError:  # EIO: no one has the terminal open any more
