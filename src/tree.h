@@ -35,13 +35,14 @@ inline constexpr IndexUse kDefaultIndexUse{};
 // tree into another releases the other's entries first, all at once.
 //
 // Every change of a link after the tree is built goes through Hang and
-// Remove, which keep the order index, when there is one, in step with the
-// tree. Find, Hang and Remove each find the entry, or the empty link, that
-// the walk from the root by the placement rule finds, and change the same
-// links, whether they walk or ask the index. They walk until walks have cost
-// more than building the index would (a tree typed in no particular order
-// never gets one); then they build it and ask it from then on. When memory
-// for the index runs out, it is dropped and the operation walks.
+// Remove (root() is for building it), which keep the order index, when
+// there is one, in step with the tree. Find, Hang and Remove each find the
+// entry, or the empty link, that the walk from the root by the placement
+// rule finds, and change the same links, whether they walk or ask the
+// index. They walk until walks have cost more than building the index would
+// (a tree typed in no particular order never gets one); then they build it
+// and ask it from then on. When memory for the index runs out, it is
+// dropped and the operation walks.
 class Tree {
  public:
   // An empty tree, with no chunk yet, that uses the index as `use` says.
@@ -52,7 +53,7 @@ class Tree {
     return *this;
   }
 
-  // Read-only: the links change through Hang and Remove alone, or root().
+  // Read-only, so that the links change only as said above.
   const node* get() const { return root_.get(); }
   const node* operator->() const { return root_.get(); }
   explicit operator bool() const { return static_cast<bool>(root_); }
