@@ -1,5 +1,5 @@
-// A compact string for an entry's meaning: 16 bytes, half a std::string, so
-// that a whole entry fits in one 64-byte cache line.
+// A compact string for an entry's meaning: 16 bytes, half a std::string,
+// which leaves the entry the size node.h gives it.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +14,7 @@
 // heap of exactly their size. Why not std::string: it takes 32 bytes, and a
 // meaning is read only by listings and changed only by Update and Delete,
 // never by the walks down the tree, so the branch that tells the two forms
-// apart costs nothing where time matters, while the 16 bytes saved make an
-// entry 64 bytes instead of 80, a fifth less memory for the whole tree.
+// apart costs nothing where time matters.
 class CompactString {
  public:
   CompactString() noexcept { bytes_[kTag] = 0; }

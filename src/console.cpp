@@ -44,11 +44,13 @@ struct Marks {
   int failure_errno = 0;          // its cause, 0 for out of memory
 };
 
+constexpr std::size_t kInputBufferBytes = 1 << 16;  // the most one read takes in
+
 struct State : Marks {
   // The standard streams until Prepare or a test says otherwise, so that a
   // failure before start-up is done is still reported.
   Streams streams{ReadStandardInput, WriteStandardOutput};
-  std::array<char, 1 << 16> in;
+  std::array<char, kInputBufferBytes> in;
   std::array<char, kOutputBufferBytes> out;
 
   // With a line editor: the line it gave last, handed on from edited_next,

@@ -8,9 +8,9 @@
 // long: Create builds the very same tree through a builder (see builder.h)
 // that finds each link from the entry hung before, and Add, Update and
 // Delete find their places through the tree's order index once walks grow
-// costly (see tree.h). The listings and the drawing keep their own stack on
-// the heap, and a tree is freed with its slab set, by a pass along its chunks
-// (see slabs.h), so a chain of any length is handled without deep recursion.
+// costly (see tree.h). The listings and the drawing go by the walks of
+// walk.h, and a tree is freed with its slab set (slabs.h): both hold for a
+// chain of any length.
 #pragma once
 
 #include <string>

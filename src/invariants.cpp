@@ -10,20 +10,24 @@
 namespace {
 
 // InspectTree's check of the order; `seen` is left holding the entries
-// reachable from `root`. The walk meets no entry twice, and so ends: links
-// are moved, never copied, so no more than one leads to any entry.
+// reachable from `root`. Every entry the walk reaches is counted, and an
+// entry reached a second time, by a second link, ends it as a fault.
 TreeReport Inspect(const NODE* root, std::unordered_set<const NODE*>& seen) {
   TreeReport report;
   const NODE* previous = nullptr;
   WalkInOrder(root, [&](const NODE& entry) {
-    seen.insert(&entry);
+    ++report.entries;
+    if (!seen.insert(&entry).second) {
+      report.fault = "an entry is reached by two links";
+      return false;
+    }
     if (report.sound() && previous != nullptr && KeyLess(entry.Word, previous->Word)) {
       report.fault =
           "in-order words out of order: \"" + previous->Word + "\" before \"" + entry.Word + "\"";
     }
     previous = &entry;
+    return true;
   });
-  report.entries = seen.size();
   return report;
 }
 

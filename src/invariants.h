@@ -9,16 +9,17 @@
 #include "tree.h"
 
 struct TreeReport {
-  std::size_t entries = 0;  // entries reachable from the root, each counted once
+  std::size_t entries = 0;  // entries reached from the root, each time it is reached
   std::string fault;        // empty when the tree is sound, else what is wrong
   bool sound() const { return fault.empty(); }
 };
 
-// Counts the entries reachable from `root` and checks that the in-order
-// sequence of their words is sorted under the key order.
+// Counts the entries reached from `root`, checks that none is reached
+// twice and that the in-order sequence of their words is sorted under the
+// key order.
 TreeReport InspectTree(const NODE* root);
 // Checks the tree as above, and its entries against its slab set: the
-// entries reachable are exactly those made and not freed, so none is lost
+// entries reached are as many as those made and not freed, so none is lost
 // from the tree and none that was freed is still in it; and the tree's
 // order index, when it has one, against the tree.
 TreeReport InspectTree(const Tree& tree);

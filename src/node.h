@@ -49,10 +49,6 @@ class Link {
 };
 
 // One dictionary entry. Entries are made and freed only by a slab set.
-// An entry fills one 64-byte cache line, where it starts (its chunk lines
-// entries up): a step of a walk down the tree reads its links and its word,
-// kept inside it when short, with one access to memory, where 80 bytes at
-// any place would often take two.
 struct alignas(64) node {
   Link ptr;               // the greater side: words that sort after Word
   Link tl;                // the lesser-or-equal side, where a repeated word goes
@@ -68,6 +64,11 @@ struct alignas(64) node {
       : Word(std::move(word)), Meaning(std::move(meaning)) {}
   ~node() = default;
 };
+// An entry fills one 64-byte cache line, where it starts (its chunk lines
+// entries up): a step of a walk down the tree reads its links and its word,
+// kept inside it when short, with one access to memory, where 80 bytes at
+// any place would often take two. Hence the meaning's compact form.
+static_assert(sizeof(node) == 64 && alignof(node) == 64, "an entry is one cache line");
 using NODE = node;  // the name the operations pass entries by
 
 // The key order: byte-wise, bytes as unsigned values, a prefix before its
@@ -107,9 +108,7 @@ inline Link& SideFor(node& entry, const std::string& key) {
 // Asks the memory system for `entry` ahead of a walk that is about to read
 // it: walks over a large tree wait on memory at nearly every entry, and
 // asking for one that will be needed soon, while other work goes on, lets
-// those waits overlap. Its links and its word (whose bytes sit inside it
-// when short) share the entry's one cache line. Changes nothing but when
-// those bytes arrive. Only for an entry that exists.
+// those waits overlap. Changes nothing but when its bytes arrive. Only for an entry that exists.
 inline void PrefetchEntry(const node* entry) {
 #if defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(entry);

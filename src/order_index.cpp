@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "walk.h"
+
+// ---- The blocks -----------------------------------------------------------
 
 // The blocks. Leaves, at level 0, hold the sequence; an inner block holds
 // its children and, for each, what a search needs without going down: how
@@ -106,31 +109,30 @@ std::uint32_t FirstPrefixNotBelow(const std::uint64_t* prefix, std::uint32_t cou
 
 }  // namespace
 
+// ---- Making, moving and freeing --------------------------------------------
+
 OrderIndex::OrderIndex(std::size_t slots_per_block)
     : slots_per_block_(std::clamp<std::size_t>(slots_per_block, 3, kMaxSlots)),
       slots_per_leaf_(std::min(slots_per_block_, kMaxLeafSlots)) {}
 
-OrderIndex::OrderIndex(OrderIndex&& other) noexcept
-    : slots_per_block_(other.slots_per_block_),
-      slots_per_leaf_(other.slots_per_leaf_),
-      root_(std::exchange(other.root_, nullptr)),
-      height_(std::exchange(other.height_, 0)),
-      size_(std::exchange(other.size_, 0)),
-      leaves_(std::exchange(other.leaves_, 0)),
-      visits_(other.visits_) {}
+OrderIndex::OrderIndex(OrderIndex&& other) noexcept { TakeOver(other); }
 
 OrderIndex& OrderIndex::operator=(OrderIndex&& other) noexcept {
   if (this != &other) {
     Clear();
-    slots_per_block_ = other.slots_per_block_;
-    slots_per_leaf_ = other.slots_per_leaf_;
-    root_ = std::exchange(other.root_, nullptr);
-    height_ = std::exchange(other.height_, 0);
-    size_ = std::exchange(other.size_, 0);
-    leaves_ = std::exchange(other.leaves_, 0);
-    visits_ = other.visits_;
+    TakeOver(other);
   }
   return *this;
+}
+
+void OrderIndex::TakeOver(OrderIndex& other) noexcept {
+  slots_per_block_ = other.slots_per_block_;
+  slots_per_leaf_ = other.slots_per_leaf_;
+  root_ = std::exchange(other.root_, nullptr);
+  height_ = std::exchange(other.height_, 0);
+  size_ = std::exchange(other.size_, 0);
+  leaves_ = std::exchange(other.leaves_, 0);
+  visits_ = other.visits_;
 }
 
 void OrderIndex::Free(Block* block, int level) noexcept {
@@ -151,6 +153,8 @@ void OrderIndex::Clear() noexcept {
   leaves_ = 0;
 }
 
+// ---- What an inner block keeps of its children -----------------------------
+
 namespace {
 
 // The least of `depths[0, count)`, `count` not 0: by value rather than by
@@ -166,8 +170,13 @@ OrderIndex::Depth Least(const OrderIndex::Depth* depths, std::uint32_t count) {
 // entries that have the least depth are not lifted, and no lifted entry ends
 // below it. It spares the look through the child that would find it again.
 bool LeastStays(OrderIndex::Depth least, OrderIndex::Depth limit, OrderIndex::Depth delta) {
-  return least <= limit && limit + 1 + delta >= least;
+  return least <= limit && limit + delta >= least - 1;
 }
+
+// A limit that no depth reaches, in any block's frame: a lift with it ends
+// at the first entry after the erased one. Depths and offsets stay far from
+// it, as a tree that deep would not fit in memory.
+constexpr OrderIndex::Depth kBeyondEveryDepth = std::numeric_limits<OrderIndex::Depth>::max() / 2;
 
 }  // namespace
 
@@ -191,11 +200,27 @@ OrderIndex::Summary OrderIndex::Summarize(const Block* block, int level) const {
   return {size, LeastOf(block, level), LastOf(block, level)};
 }
 
+inline std::uint32_t OrderIndex::ChildAt(const Inner* inner, std::size_t& position) {
+  std::uint32_t i = 0;
+  while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+  assert(i < inner->count);
+  return i;
+}
+
+inline void OrderIndex::RefreshLeast(Inner* inner, std::uint32_t i, int level) noexcept {
+  inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
+}
+
+inline void OrderIndex::ShiftChild(Inner* inner, std::uint32_t i, Depth delta) noexcept {
+  inner->offsets[i] += delta;
+  inner->least[i] += delta;
+}
+
 // The prefix is read from the entry only when the last entry is another
 // than before, or the slot is `fresh` (its old contents mean nothing). The
 // child's offset is the one already at `i`.
-void OrderIndex::Keep(Inner* inner, std::uint32_t i, Block* child, int child_level,
-                      bool fresh) const {
+void OrderIndex::SetChildSummary(Inner* inner, std::uint32_t i, Block* child, int child_level,
+                                 bool fresh) const {
   const Summary summary = Summarize(child, child_level);
   inner->children[i] = child;
   inner->sizes[i] = static_cast<std::uint32_t>(summary.size);
@@ -204,6 +229,11 @@ void OrderIndex::Keep(Inner* inner, std::uint32_t i, Block* child, int child_lev
     inner->last[i] = summary.last;
     inner->prefix[i] = Prefix(summary.last->Word);
   }
+}
+
+void OrderIndex::SetChildLast(Inner* inner, std::uint32_t i, int level) noexcept {
+  inner->last[i] = LastOf(inner->children[i], level - 1);
+  inner->prefix[i] = Prefix(inner->last[i]->Word);
 }
 
 void OrderIndex::MoveChildren(Inner* from, std::uint32_t first, std::uint32_t count, Inner* to,
@@ -227,6 +257,17 @@ void OrderIndex::OpenChild(Inner* inner, std::uint32_t at) {
   }
   ++inner->count;
 }
+
+// Frees the child at `i` of `inner`, a block at `level`, which an erasure
+// has left empty, and closes the gap.
+void OrderIndex::DropChild(Inner* inner, std::uint32_t i, int level) noexcept {
+  Free(inner->children[i], level - 1);
+  if (level == 1) --leaves_;
+  MoveChildren(inner, i + 1, inner->count - i - 1, inner, i);
+  --inner->count;
+}
+
+// ---- Loading and packing ---------------------------------------------------
 
 // Loading: the sequence arrives in order and fills blocks from the left, one
 // open block per level; a full block is closed into the open block above.
@@ -292,7 +333,7 @@ class OrderIndex::Loader {
     }
     Block* child = std::exchange(open_[level], nullptr);
     parent->offsets[parent->count] = 0;
-    index_.Keep(parent, parent->count++, child, level, true);
+    index_.SetChildSummary(parent, parent->count++, child, level, true);
   }
 
   OrderIndex& index_;
@@ -340,6 +381,12 @@ void OrderIndex::Compact() {
   *this = std::move(fresh);
 }
 
+// ---- Searches --------------------------------------------------------------
+
+inline OrderIndex::Slot OrderIndex::LeafSlot(const Leaf* leaf, std::size_t j, Depth above) {
+  return {leaf->entries[j], above + leaf->depths[j]};
+}
+
 OrderIndex::Slot OrderIndex::Last() const {
   const Block* block = root_;
   Depth depth = 0;
@@ -348,8 +395,7 @@ OrderIndex::Slot OrderIndex::Last() const {
     depth += inner->offsets[inner->count - 1];
     block = inner->children[inner->count - 1];
   }
-  const auto* leaf = static_cast<const Leaf*>(block);
-  return {leaf->entries[leaf->count - 1], depth + leaf->depths[leaf->count - 1]};
+  return LeafSlot(static_cast<const Leaf*>(block), block->count - 1, depth);
 }
 
 OrderIndex::Slot OrderIndex::At(std::size_t position) const {
@@ -359,34 +405,85 @@ OrderIndex::Slot OrderIndex::At(std::size_t position) const {
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
-    std::uint32_t i = 0;
-    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+    const std::uint32_t i = ChildAt(inner, position);
     depth += inner->offsets[i];
     block = inner->children[i];
   }
   Visit();
-  const auto* leaf = static_cast<const Leaf*>(block);
-  return {leaf->entries[position], depth + leaf->depths[position]};
+  return LeafSlot(static_cast<const Leaf*>(block), position, depth);
 }
 
-// The first position whose word the key does not pass: with kOrEqual, the
-// first word greater than the key, else the first not less than it; with
+// With kOrEqual, the key passes a word not greater than it, else a word
+// less than it.
+template <bool kOrEqual>
+inline bool OrderIndex::Passes(const std::string& key, const node* entry) const {
+  Visit();
+  return kOrEqual ? !KeyLess(key, entry->Word) : KeyLess(entry->Word, key);
+}
+
+// Each level's search reads a block's arrays at places that each depend on
+// the read before; asking for the arrays whole as soon as the block is
+// known lets those trips to memory overlap.
+inline void OrderIndex::AskFor(const Block* block, int level) {
+  if (level == 0) {
+    PrefetchBytes(static_cast<const Leaf*>(block)->entries, kMaxLeafSlots * sizeof(node*));
+  } else {
+    const auto* inner = static_cast<const Inner*>(block);
+    PrefetchBytes(inner->prefix, block->count * sizeof(std::uint64_t));
+    PrefetchBytes(inner->sizes, block->count * sizeof(std::uint32_t));
+    PrefetchBytes(inner->children, block->count * sizeof(Block*));
+  }
+}
+
+// The children's last words are sorted, and their prefixes decide most
+// comparisons; only children whose last word shares the key's prefix need
+// their words looked at.
+template <bool kOrEqual>
+inline std::uint32_t OrderIndex::ChildToward(const Inner* inner, const std::string& key,
+                                             std::uint64_t key_prefix) const {
+  const std::uint32_t hi = inner->count - 1;
+  std::uint32_t lo = FirstPrefixNotBelow(inner->prefix, hi, key_prefix);
+  if (lo < hi && inner->prefix[lo] == key_prefix) {
+    std::uint32_t end = hi;
+    while (lo < end) {
+      const std::uint32_t middle = lo + (end - lo) / 2;
+      const std::uint64_t prefix = inner->prefix[middle];
+      if (prefix != key_prefix ? prefix < key_prefix : Passes<kOrEqual>(key, inner->last[middle])) {
+        lo = middle + 1;
+      } else {
+        end = middle;
+      }
+    }
+  }
+  return lo;
+}
+
+// Halving without a branch on the outcome, as FirstPrefixNotBelow does. The
+// search looks at a few of the leaf's entries, each a trip to memory that
+// waits for the one before; asking for all of them at once lets those trips
+// overlap.
+template <bool kOrEqual>
+inline std::uint32_t OrderIndex::SlotToward(const Leaf* leaf, const std::string& key) const {
+  for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
+  std::uint32_t lo = 0;
+  for (std::uint32_t left = leaf->count - 1; left > 0;) {
+    const std::uint32_t half = (left + 1) / 2;
+    lo = Passes<kOrEqual>(key, leaf->entries[lo + half - 1]) ? lo + half : lo;
+    left -= half;
+  }
+  return lo;
+}
+
+// The first position whose word the key does not pass (see Passes), with
 // the slots there and on either side, where they are in the same leaf. The
 // sequence is sorted, so the words the key passes come first; a block's
-// last entry tells whether the key passes all of it, its prefix mostly
-// without a look at the entry.
+// last entry tells whether the key passes all of it.
 template <bool kOrEqual>
 OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
-  const auto passes = [&](const node* entry) {
-    Visit();
-    return kOrEqual ? !KeyLess(key, entry->Word) : KeyLess(entry->Word, key);
-  };
   Around around{size_, {}, {}, {}};
   if (size_ == 0) return around;
   // Past the last entry, where the next word of a sorted run goes: no search.
-  const node* last = height_ == 1 ? static_cast<const Leaf*>(root_)->entries[root_->count - 1]
-                                  : static_cast<const Inner*>(root_)->last[root_->count - 1];
-  if (passes(last)) {
+  if (Passes<kOrEqual>(key, LastOf(root_, height_ - 1))) {
     around.before = Last();
     return around;
   }
@@ -395,64 +492,27 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
   std::size_t position = 0;
   Depth above = 0;
   const Block* block = root_;
-  // Each level's search reads a block's arrays at places that each depend
-  // on the read before; asking for the arrays whole as soon as the block is
-  // known lets those trips to memory overlap.
-  const auto ask_for = [](const Block* next, int next_level) {
-    if (next_level == 0) {
-      PrefetchBytes(static_cast<const Leaf*>(next)->entries, kMaxLeafSlots * sizeof(node*));
-    } else {
-      const auto* next_inner = static_cast<const Inner*>(next);
-      PrefetchBytes(next_inner->prefix, next->count * sizeof(std::uint64_t));
-      PrefetchBytes(next_inner->sizes, next->count * sizeof(std::uint32_t));
-      PrefetchBytes(next_inner->children, next->count * sizeof(Block*));
-    }
-  };
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
-    const std::uint32_t hi = inner->count - 1;
-    std::uint32_t lo = FirstPrefixNotBelow(inner->prefix, hi, key_prefix);
-    // Children whose last word shares the key's prefix: their words decide.
-    if (lo < hi && inner->prefix[lo] == key_prefix) {
-      std::uint32_t end = hi;
-      while (lo < end) {
-        const std::uint32_t middle = lo + (end - lo) / 2;
-        const std::uint64_t prefix = inner->prefix[middle];
-        if (prefix != key_prefix ? prefix < key_prefix : passes(inner->last[middle])) {
-          lo = middle + 1;
-        } else {
-          end = middle;
-        }
-      }
-    }
-    block = inner->children[lo];
-    ask_for(block, level - 1);
+    const std::uint32_t i = ChildToward<kOrEqual>(inner, key, key_prefix);
+    block = inner->children[i];
+    AskFor(block, level - 1);
     // Summed in 32 bits, as no block holds more (see kMostEntries), which
     // takes several sizes at once.
     std::uint32_t skipped = 0;
-    for (std::uint32_t i = 0; i < lo; ++i) skipped += inner->sizes[i];
+    for (std::uint32_t k = 0; k < i; ++k) skipped += inner->sizes[k];
     position += skipped;
-    above += inner->offsets[lo];
+    above += inner->offsets[i];
   }
   Visit();
   const auto* leaf = static_cast<const Leaf*>(block);
-  // The search of the leaf looks at a few of its entries, each a trip to
-  // memory that waits for the one before; asking for all of them at once
-  // lets those trips overlap.
-  for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
-  // Halving without a branch on the outcome, as FirstPrefixNotBelow does;
-  // the answer is below the count, the key not passing the leaf's last.
-  std::uint32_t lo = 0;
-  for (std::uint32_t left = leaf->count - 1; left > 0;) {
-    const std::uint32_t half = (left + 1) / 2;
-    lo = passes(leaf->entries[lo + half - 1]) ? lo + half : lo;
-    left -= half;
-  }
-  around.position = position + lo;
-  around.at = {leaf->entries[lo], above + leaf->depths[lo]};
-  if (lo > 0) around.before = {leaf->entries[lo - 1], above + leaf->depths[lo - 1]};
-  if (lo + 1 < leaf->count) around.after = {leaf->entries[lo + 1], above + leaf->depths[lo + 1]};
+  // Below the count: the key does not pass the leaf's last entry.
+  const std::uint32_t j = SlotToward<kOrEqual>(leaf, key);
+  around.position = position + j;
+  around.at = LeafSlot(leaf, j, above);
+  if (j > 0) around.before = LeafSlot(leaf, j - 1, above);
+  if (j + 1 < leaf->count) around.after = LeafSlot(leaf, j + 1, above);
   return around;
 }
 
@@ -464,17 +524,6 @@ std::size_t OrderIndex::LowerBound(const std::string& key) const {
 }
 std::size_t OrderIndex::UpperBound(const std::string& key) const {
   return Bound<true>(key).position;
-}
-
-void OrderIndex::Rekey(std::size_t position) {
-  Block* block = root_;
-  for (int level = height_ - 1; level > 0; --level) {
-    auto* inner = static_cast<Inner*>(block);
-    std::uint32_t i = 0;
-    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
-    inner->prefix[i] = Prefix(inner->last[i]->Word);
-    block = inner->children[i];
-  }
 }
 
 // Positions below are relative to the block, and so are depths: in the
@@ -513,31 +562,37 @@ OrderIndex::Depth OrderIndex::LeastDepth(std::size_t from, std::size_t to) const
   return LeastIn(root_, height_ - 1, from, to);
 }
 
+// Forwards from `first` up to `end`, or backwards from `first` down to 0,
+// `end` then being kNone (0 less one).
+template <bool kForward>
+inline std::size_t OrderIndex::ScanLeaf(const Leaf* leaf, std::size_t first, std::size_t end,
+                                        Depth limit, Depth above, Slot* found) {
+  for (std::size_t j = first; j != end; j = kForward ? j + 1 : j - 1) {
+    if (leaf->depths[j] <= limit) {
+      *found = LeafSlot(leaf, j, above);
+      return j;
+    }
+  }
+  return kNone;
+}
+
 std::size_t OrderIndex::NextIn(const Block* block, int level, std::size_t from, Depth limit,
                                Depth above, Slot* found) const {
   Visit();
   if (level == 0) {
-    const auto* leaf = static_cast<const Leaf*>(block);
-    for (std::size_t j = from; j < leaf->count; ++j) {
-      if (leaf->depths[j] <= limit) {
-        *found = {leaf->entries[j], above + leaf->depths[j]};
-        return j;
-      }
-    }
-    return kNone;
+    return ScanLeaf<true>(static_cast<const Leaf*>(block), from, block->count, limit, above, found);
   }
   const auto* inner = static_cast<const Inner*>(block);
-  std::uint32_t i = 0;
-  std::size_t begin = 0;
-  while (i < inner->count && begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
-  if (i == inner->count) return kNone;
+  std::size_t within = from;
+  std::uint32_t i = ChildAt(inner, within);
+  std::size_t begin = from - within;
   // Only the child that `from` falls in may hold no answer though its least
   // depth is in the limit; after it, the first child whose least depth is
   // in the limit holds the answer, found by its least depth alone.
   if (inner->least[i] <= limit) {
     const std::size_t at = NextIn(inner->children[i],
                                   level - 1,
-                                  from - begin,
+                                  within,
                                   limit - inner->offsets[i],
                                   above + inner->offsets[i],
                                   found);
@@ -565,14 +620,8 @@ std::size_t OrderIndex::PreviousIn(const Block* block, int level, std::size_t to
                                    Depth above, Slot* found) const {
   Visit();
   if (level == 0) {
-    const auto* leaf = static_cast<const Leaf*>(block);
-    for (std::size_t j = std::min<std::size_t>(to, leaf->count); j-- > 0;) {
-      if (leaf->depths[j] <= limit) {
-        *found = {leaf->entries[j], above + leaf->depths[j]};
-        return j;
-      }
-    }
-    return kNone;
+    const std::size_t first = std::min<std::size_t>(to, block->count) - 1;  // kNone when 0
+    return ScanLeaf<false>(static_cast<const Leaf*>(block), first, kNone, limit, above, found);
   }
   const auto* inner = static_cast<const Inner*>(block);
   std::size_t end = 0;
@@ -600,6 +649,18 @@ std::size_t OrderIndex::PreviousNoDeeper(std::size_t to, Depth limit, Slot* foun
       root_, height_ - 1, std::min(to, size_), limit, 0, found != nullptr ? found : &unused);
 }
 
+// ---- Changing words and depths ---------------------------------------------
+
+void OrderIndex::Rekey(std::size_t position) {
+  Block* block = root_;
+  for (int level = height_ - 1; level > 0; --level) {
+    auto* inner = static_cast<Inner*>(block);
+    const std::uint32_t i = ChildAt(inner, position);
+    inner->prefix[i] = Prefix(inner->last[i]->Word);
+    block = inner->children[i];
+  }
+}
+
 void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to, bool to_end,
                        Depth delta) noexcept {
   Visit();
@@ -609,22 +670,18 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
     return;
   }
   auto* inner = static_cast<Inner*>(block);
-  std::uint32_t i = 0;
-  std::size_t begin = 0;
-  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
+  std::size_t within = from;
+  std::uint32_t i = ChildAt(inner, within);
+  std::size_t begin = from - within;
   for (; i < inner->count && begin < to; ++i) {
     if (to_end && from <= begin) {
       // The stretch covers every child from here on.
-      for (; i < inner->count; ++i) {
-        inner->offsets[i] += delta;
-        inner->least[i] += delta;
-      }
+      for (; i < inner->count; ++i) ShiftChild(inner, i, delta);
       return;
     }
     const std::size_t end = begin + inner->sizes[i];
     if (from <= begin && end <= to) {
-      inner->offsets[i] += delta;
-      inner->least[i] += delta;
+      ShiftChild(inner, i, delta);
     } else {
       AddIn(inner->children[i],
             level - 1,
@@ -632,7 +689,7 @@ void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to
             std::min(to, end) - begin,
             to >= end,
             delta);
-      inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
+      RefreshLeast(inner, i, level);
     }
     begin = end;
   }
@@ -644,41 +701,45 @@ void OrderIndex::AddToDepths(std::size_t from, std::size_t to, Depth delta) noex
   AddIn(root_, height_ - 1, from, to, to == size_, delta);
 }
 
-// Whether the entry no deeper than `limit` that ends the stretch is in
-// `block`; every depth before it, from `from` on, is compared with the limit
-// before `delta` is added to it.
-bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth limit,
-                            Depth delta) noexcept {
-  Visit();
-  if (level == 0) {
-    auto* leaf = static_cast<Leaf*>(block);
-    for (std::size_t j = from; j < leaf->count; ++j) {
-      if (leaf->depths[j] <= limit) return true;
-      leaf->depths[j] += delta;
-    }
-    return false;
-  }
-  auto* inner = static_cast<Inner*>(block);
-  std::uint32_t i = 0;
-  std::size_t begin = 0;
-  while (begin + inner->sizes[i] <= from) begin += inner->sizes[i++];
-  const auto partly = [&](std::uint32_t child, std::size_t child_from) {
-    const bool ends = AddUntilIn(
-        inner->children[child], level - 1, child_from, limit - inner->offsets[child], delta);
-    if (!LeastStays(inner->least[child], limit, delta)) {
-      inner->least[child] = inner->offsets[child] + LeastOf(inner->children[child], level - 1);
-    }
-    return ends;
-  };
-  if (partly(i, from - begin)) return true;
-  // The children after it: wholly deeper than the limit, or holding the end.
-  for (++i; i < inner->count; ++i) {
-    if (inner->least[i] <= limit) return partly(i, 0);
-    inner->offsets[i] += delta;
-    inner->least[i] += delta;
+// Every depth is compared with the limit before `delta` is added to it.
+inline bool OrderIndex::LiftLeaf(Leaf* leaf, std::size_t from, Depth limit, Depth delta) noexcept {
+  for (std::size_t j = from; j < leaf->count; ++j) {
+    if (leaf->depths[j] <= limit) return true;
+    leaf->depths[j] += delta;
   }
   return false;
 }
+
+bool OrderIndex::AddUntilIn(Block* block, int level, std::size_t from, Depth limit,
+                            Depth delta) noexcept {
+  Visit();
+  if (level == 0) return LiftLeaf(static_cast<Leaf*>(block), from, limit, delta);
+  auto* inner = static_cast<Inner*>(block);
+  const std::uint32_t i = ChildAt(inner, from);
+  return LiftChild(inner, level, i, from, limit, delta) ||
+         LiftChildrenFrom(inner, level, i + 1, limit, delta);
+}
+
+inline bool OrderIndex::LiftChild(Inner* inner, int level, std::uint32_t i, std::size_t from,
+                                  Depth limit, Depth delta) noexcept {
+  const bool ends =
+      AddUntilIn(inner->children[i], level - 1, from, limit - inner->offsets[i], delta);
+  if (!LeastStays(inner->least[i], limit, delta)) RefreshLeast(inner, i, level);
+  return ends;
+}
+
+// The children from `next` on are wholly deeper than the limit, and moved
+// whole, up to the first that is not, which holds the end.
+bool OrderIndex::LiftChildrenFrom(Inner* inner, int level, std::uint32_t next, Depth limit,
+                                  Depth delta) noexcept {
+  for (; next < inner->count; ++next) {
+    if (inner->least[next] <= limit) return LiftChild(inner, level, next, 0, limit, delta);
+    ShiftChild(inner, next, delta);
+  }
+  return false;
+}
+
+// ---- Insertion -------------------------------------------------------------
 
 namespace {
 
@@ -692,74 +753,118 @@ void MoveLeafSlots(OrderIndex::Depth* from_depths, node** from_entries, std::siz
 
 }  // namespace
 
-// Puts `entry` at `position` of `block`. When the block is full it is split,
-// and the new block, to the right of this one, is returned for the parent to
-// take; it is taken from `spare`, which the caller filled beforehand, so
-// that nothing here can fail half-way. A split at the block's end gives the
-// new block the one new slot, and one at its start leaves the old block
-// only the new slot: so that entries added in order fill their blocks.
-std::uint32_t OrderIndex::ChildFor(const Inner* inner, std::size_t& position, bool at_end) {
-  std::uint32_t i = 0;
-  if (at_end) {
-    i = inner->count - 1;
-    position = inner->sizes[i];
-  } else {
-    while (i + 1 < inner->count && position >= inner->sizes[i]) position -= inner->sizes[i++];
+// The blocks an insertion splits, made before it changes anything, so that
+// running out of memory leaves the index as it was: a leaf, then inner
+// blocks from the level above up, the last perhaps a new root. Those left
+// untaken are freed.
+struct OrderIndex::Spares {
+  std::unique_ptr<Leaf> leaf;
+  std::vector<std::unique_ptr<Inner>> inners;
+  std::size_t taken = 0;  // of `inners`
+
+  Inner* TakeInner() { return inners[taken++].release(); }
+};
+
+// The full blocks at the bottom of the insertion's path split, and a new
+// root comes when every block on it is full. The blocks are made with new
+// rather than make_unique, which would clear every slot of each, at more
+// cost than the insertion itself.
+OrderIndex::Spares OrderIndex::SparesFor(std::size_t position, bool at_end) const {
+  bool full[kMaxHeight];
+  const Block* block = root_;
+  for (int level = height_ - 1; level >= 0; --level) {
+    full[level] = block->count == (level == 0 ? slots_per_leaf_ : slots_per_block_);
+    if (level == 0) break;
+    const auto* inner = static_cast<const Inner*>(block);
+    block = inner->children[ChildFor(inner, position, at_end)];
   }
+  int splits = 0;
+  while (splits < height_ && full[splits]) ++splits;
+  assert(height_ + 1 < kMaxHeight);
+  const int needed = splits + (splits == height_ ? 1 : 0);
+  Spares spares;
+  if (needed > 0) spares.leaf.reset(new Leaf);
+  if (needed > 1) {
+    spares.inners.reserve(static_cast<std::size_t>(needed - 1));
+    for (int k = 1; k < needed; ++k) spares.inners.emplace_back(new Inner);
+  }
+  return spares;
+}
+
+// An insertion at the end goes into the last child, past its last slot.
+std::uint32_t OrderIndex::ChildFor(const Inner* inner, std::size_t& position, bool at_end) {
+  if (!at_end) return ChildAt(inner, position);
+  const std::uint32_t i = inner->count - 1;
+  position = inner->sizes[i];
   return i;
 }
 
+// When the block is full it is split, and the new block, to the right of
+// this one, is returned for the parent to take; it is taken from `spares`,
+// which the caller filled beforehand, so that nothing here can fail
+// half-way.
 OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t position, bool at_end,
-                                        node* entry, Depth depth, Block**& spare) {
+                                        node* entry, Depth depth, Spares& spares) {
   Visit();
-  const std::size_t full = level == 0 ? slots_per_leaf_ : slots_per_block_;
-  if (level == 0) {
-    auto* leaf = static_cast<Leaf*>(block);
-    const auto put = [](Leaf* into, std::size_t at, node* new_entry, Depth new_depth) {
-      std::copy_backward(
-          into->entries + at, into->entries + into->count, into->entries + into->count + 1);
-      std::copy_backward(
-          into->depths + at, into->depths + into->count, into->depths + into->count + 1);
-      into->entries[at] = new_entry;
-      into->depths[at] = new_depth;
-      ++into->count;
-    };
-    if (leaf->count < full) {
-      put(leaf, position, entry, depth);
-      return nullptr;
-    }
-    auto* right = static_cast<Leaf*>(*spare++);
-    ++leaves_;
-    if (position == leaf->count) {
-      put(right, 0, entry, depth);
-    } else if (position == 0) {
-      MoveLeafSlots(leaf->depths, leaf->entries, leaf->count, right->depths, right->entries);
-      right->count = leaf->count;
-      leaf->count = 0;
-      put(leaf, 0, entry, depth);
-    } else {
-      const std::uint32_t half = leaf->count / 2;
-      MoveLeafSlots(leaf->depths + half,
-                    leaf->entries + half,
-                    leaf->count - half,
-                    right->depths,
-                    right->entries);
-      right->count = leaf->count - half;
-      leaf->count = half;
-      if (position <= half) {
-        put(leaf, position, entry, depth);
-      } else {
-        put(right, position - half, entry, depth);
-      }
-    }
-    return right;
-  }
+  if (level == 0) return InsertInLeaf(static_cast<Leaf*>(block), position, entry, depth, spares);
+  return InsertInInner(static_cast<Inner*>(block), level, position, at_end, entry, depth, spares);
+}
 
-  auto* inner = static_cast<Inner*>(block);
+void OrderIndex::PutInLeaf(Leaf* leaf, std::size_t at, node* entry, Depth depth) {
+  std::copy_backward(
+      leaf->entries + at, leaf->entries + leaf->count, leaf->entries + leaf->count + 1);
+  std::copy_backward(leaf->depths + at, leaf->depths + leaf->count, leaf->depths + leaf->count + 1);
+  leaf->entries[at] = entry;
+  leaf->depths[at] = depth;
+  ++leaf->count;
+}
+
+// A split at the leaf's end gives the new leaf the one new slot, and one at
+// its start leaves the old leaf only the new slot: so that entries added in
+// order fill their leaves.
+OrderIndex::Leaf* OrderIndex::InsertInLeaf(Leaf* leaf, std::size_t position, node* entry,
+                                           Depth depth, Spares& spares) {
+  if (leaf->count < slots_per_leaf_) {
+    PutInLeaf(leaf, position, entry, depth);
+    return nullptr;
+  }
+  Leaf* right = spares.leaf.release();
+  ++leaves_;
+  if (position == leaf->count) {
+    PutInLeaf(right, 0, entry, depth);
+  } else if (position == 0) {
+    MoveLeafSlots(leaf->depths, leaf->entries, leaf->count, right->depths, right->entries);
+    right->count = leaf->count;
+    leaf->count = 0;
+    PutInLeaf(leaf, 0, entry, depth);
+  } else {
+    const std::uint32_t half = leaf->count / 2;
+    MoveLeafSlots(leaf->depths + half,
+                  leaf->entries + half,
+                  leaf->count - half,
+                  right->depths,
+                  right->entries);
+    right->count = leaf->count - half;
+    leaf->count = half;
+    if (position <= half) {
+      PutInLeaf(leaf, position, entry, depth);
+    } else {
+      PutInLeaf(right, position - half, entry, depth);
+    }
+  }
+  return right;
+}
+
+// The child that takes the entry may split; the new child goes beside it,
+// in the frame of the one it split from, and a full block splits at its
+// end or in halves.
+OrderIndex::Inner* OrderIndex::InsertInInner(Inner* inner, int level, std::size_t position,
+                                             bool at_end, node* entry, Depth depth,
+                                             Spares& spares) {
   const std::uint32_t i = ChildFor(inner, position, at_end);
   const Depth offset = inner->offsets[i];
   Block* extra =
-      InsertIn(inner->children[i], level - 1, position, at_end, entry, depth - offset, spare);
+      InsertIn(inner->children[i], level - 1, position, at_end, entry, depth - offset, spares);
   if (extra == nullptr) {
     // The child took the entry without a split: its summary changes by the
     // one entry, with no need to look through the child again.
@@ -771,19 +876,18 @@ OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t pos
     inner->least[i] = std::min(inner->least[i], depth);
     return nullptr;
   }
-  Keep(inner, i, inner->children[i], level - 1, false);
-  // The new child is in the frame of the one it split from.
+  SetChildSummary(inner, i, inner->children[i], level - 1, false);
   const auto put = [&](Inner* into, std::uint32_t at, Block* child) {
     OpenChild(into, at);
     into->offsets[at] = offset;
-    Keep(into, at, child, level - 1, true);
+    SetChildSummary(into, at, child, level - 1, true);
   };
   const std::uint32_t at = i + 1;
-  if (inner->count < full) {
+  if (inner->count < slots_per_block_) {
     put(inner, at, extra);
     return nullptr;
   }
-  auto* right = static_cast<Inner*>(*spare++);
+  Inner* right = spares.TakeInner();
   if (at == inner->count) {
     put(right, 0, extra);
   } else {
@@ -809,68 +913,24 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
     leaves_ = 1;
   }
   const bool at_end = position == size_;
-  // The blocks the insertion splits are the full ones at the bottom of its
-  // path, and a new root when every block on it is full. They are made
-  // first, so that running out of memory leaves the index as it was.
-  bool full[kMaxHeight];
-  {
-    const Block* block = root_;
-    std::size_t at = position;
-    for (int level = height_ - 1; level >= 0; --level) {
-      full[level] = block->count == (level == 0 ? slots_per_leaf_ : slots_per_block_);
-      if (level == 0) break;
-      const auto* inner = static_cast<const Inner*>(block);
-      const std::uint32_t i = ChildFor(inner, at, at_end);
-      block = inner->children[i];
-    }
-  }
-  int splits = 0;
-  while (splits < height_ && full[splits]) ++splits;
-  assert(height_ + 1 < kMaxHeight);
-  // Only the first `needed` are set and read: clearing the rest cost more
-  // than the insertion itself.
-  Block* spares[kMaxHeight + 1];
-  struct Unused {
-    Block** spares;
-    int made = 0;
-    ~Unused() {
-      for (int k = 0; k < made; ++k) {
-        if (spares[k] == nullptr) continue;
-        if (k == 0) {
-          delete static_cast<Leaf*>(spares[k]);
-        } else {
-          delete static_cast<Inner*>(spares[k]);
-        }
-      }
-    }
-  } unused{spares};
-  const int needed = splits + (splits == height_ ? 1 : 0);
-  for (int k = 0; k < needed; ++k) {
-    if (k == 0) {
-      spares[k] = new Leaf;
-    } else {
-      spares[k] = new Inner;
-    }
-    unused.made = k + 1;
-  }
-
-  Block** spare = spares;
-  Block* extra = InsertIn(root_, height_ - 1, position, at_end, entry, depth, spare);
+  Spares spares = SparesFor(position, at_end);
+  Block* extra = InsertIn(root_, height_ - 1, position, at_end, entry, depth, spares);
   if (extra != nullptr) {
-    auto* top = static_cast<Inner*>(*spare++);
+    // Every block on the path split: a new root takes the old one and its
+    // new right-hand neighbour.
+    Inner* top = spares.TakeInner();
     top->offsets[0] = top->offsets[1] = 0;
-    Keep(top, 0, root_, height_ - 1, true);
-    Keep(top, 1, extra, height_ - 1, true);
+    SetChildSummary(top, 0, root_, height_ - 1, true);
+    SetChildSummary(top, 1, extra, height_ - 1, true);
     top->count = 2;
     root_ = top;
     ++height_;
   }
-  // The spares used now belong to the index.
-  for (Block** used = spares; used != spare; ++used) *used = nullptr;
   ++size_;
 }
 
-// Takes out the slot at `position` of `leaf`, closing the gap.
+// ---- Erasure ---------------------------------------------------------------
+
 OrderIndex::Erased OrderIndex::EraseFromLeaf(Leaf* leaf, std::size_t position) noexcept {
   const Erased erased{leaf->count == 1, leaf->depths[position], position + 1 == leaf->count};
   std::copy(leaf->entries + position + 1, leaf->entries + leaf->count, leaf->entries + position);
@@ -879,105 +939,41 @@ OrderIndex::Erased OrderIndex::EraseFromLeaf(Leaf* leaf, std::size_t position) n
   return erased;
 }
 
-// Frees the child at `i` of `inner`, a block at `level`, which an erasure
-// has left empty, and closes the gap.
-void OrderIndex::DropChild(Inner* inner, std::uint32_t i, int level) noexcept {
-  Free(inner->children[i], level - 1);
-  if (level == 1) --leaves_;
-  MoveChildren(inner, i + 1, inner->count - i - 1, inner, i);
-  --inner->count;
-}
-
-// Sets what `inner`, a block at `level`, keeps of the last entry of its
-// child at `i`, after that entry changed.
-void OrderIndex::KeepLast(Inner* inner, std::uint32_t i, int level) noexcept {
-  inner->last[i] = LastOf(inner->children[i], level - 1);
-  inner->prefix[i] = Prefix(inner->last[i]->Word);
-}
-
-// Takes out the slot at `position` of `block`. Tells whether the block is
-// left empty, and of the slot taken out its depth in the block's own frame
-// and whether it was the block's last: what the parent needs
-// to mend its summary of the block without looking through it again.
-OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t position) noexcept {
-  Visit();
-  if (level == 0) return EraseFromLeaf(static_cast<Leaf*>(block), position);
-  auto* inner = static_cast<Inner*>(block);
-  std::uint32_t i = 0;
-  while (position >= inner->sizes[i]) position -= inner->sizes[i++];
-  const Erased below = EraseIn(inner->children[i], level - 1, position);
-  const Erased erased{false, inner->offsets[i] + below.depth, below.last && i + 1 == inner->count};
-  if (below.empty) {
-    DropChild(inner, i, level);
-    return {inner->count == 0, erased.depth, erased.last};
-  }
-  // The child's summary changes by the one slot, its least depth only when
-  // the slot had it and its last entry only when the slot was its last.
-  --inner->sizes[i];
-  if (erased.depth <= inner->least[i]) {
-    inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
-  }
-  if (below.last) KeepLast(inner, i, level);
-  return erased;
-}
-
-void OrderIndex::Erase(std::size_t position) noexcept {
-  assert(position < size_);
-  --size_;
-  Shrink(EraseIn(root_, height_ - 1, position).empty);
-}
-
-// As EraseIn, and then from the erased slot's place on as AddUntilIn, the
-// limit in the block's own frame: each block on the path is mended once for
-// both changes.
+// The erased slot's child mends its summary by the one slot: its least
+// depth only when the slot had it, or the lift took it or went below it,
+// and its last entry only when the slot was its last.
 OrderIndex::ErasedLifted OrderIndex::EraseLiftIn(Block* block, int level, std::size_t position,
                                                  Depth limit, Depth delta) noexcept {
   Visit();
   if (level == 0) {
     auto* leaf = static_cast<Leaf*>(block);
     const Erased erased = EraseFromLeaf(leaf, position);
-    for (std::size_t j = position; j < leaf->count; ++j) {
-      if (leaf->depths[j] <= limit) return {erased, true};
-      leaf->depths[j] += delta;
-    }
-    return {erased, false};
+    return {erased, LiftLeaf(leaf, position, limit, delta)};
   }
   auto* inner = static_cast<Inner*>(block);
-  std::uint32_t i = 0;
-  while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+  const std::uint32_t i = ChildAt(inner, position);
   const ErasedLifted below =
       EraseLiftIn(inner->children[i], level - 1, position, limit - inner->offsets[i], delta);
-  const Erased erased{
-      false, inner->offsets[i] + below.erased.depth, below.erased.last && i + 1 == inner->count};
+  const Depth depth = inner->offsets[i] + below.erased.depth;
+  const bool last = below.erased.last && i + 1 == inner->count;
   std::uint32_t next = i + 1;
   if (below.erased.empty) {
     DropChild(inner, i, level);
     next = i;
   } else {
     --inner->sizes[i];
-    // Where another slot of the child is shallower than the erased one, it
-    // still has the least depth, unless the lift took it or went below it.
-    if (erased.depth <= inner->least[i] || !LeastStays(inner->least[i], limit, delta)) {
-      inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
+    if (depth <= inner->least[i] || !LeastStays(inner->least[i], limit, delta)) {
+      RefreshLeast(inner, i, level);
     }
-    if (below.erased.last) KeepLast(inner, i, level);
+    if (below.erased.last) SetChildLast(inner, i, level);
   }
-  const Erased result{inner->count == 0, erased.depth, erased.last};
-  if (below.ends) return {result, true};
-  // The children after it: wholly deeper than the limit, or holding the end.
-  for (; next < inner->count; ++next) {
-    if (inner->least[next] <= limit) {
-      const bool ends =
-          AddUntilIn(inner->children[next], level - 1, 0, limit - inner->offsets[next], delta);
-      if (!LeastStays(inner->least[next], limit, delta)) {
-        inner->least[next] = inner->offsets[next] + LeastOf(inner->children[next], level - 1);
-      }
-      return {result, ends};
-    }
-    inner->offsets[next] += delta;
-    inner->least[next] += delta;
-  }
-  return {result, false};
+  const Erased erased{inner->count == 0, depth, last};
+  if (below.ends) return {erased, true};
+  return {erased, LiftChildrenFrom(inner, level, next, limit, delta)};
+}
+
+void OrderIndex::Erase(std::size_t position) noexcept {
+  EraseAndLift(position, kBeyondEveryDepth, 0);
 }
 
 void OrderIndex::EraseAndLift(std::size_t position, Depth limit, Depth delta) noexcept {
@@ -1004,15 +1000,20 @@ void OrderIndex::Shrink(bool root_empty) noexcept {
       for (std::uint32_t j = 0; j < leaf->count; ++j) leaf->depths[j] += offset;
     } else {
       auto* inner = static_cast<Inner*>(root_);
-      for (std::uint32_t i = 0; i < inner->count; ++i) {
-        inner->offsets[i] += offset;
-        inner->least[i] += offset;
-      }
+      for (std::uint32_t i = 0; i < inner->count; ++i) ShiftChild(inner, i, offset);
     }
   }
 }
 
+// ---- Checks ----------------------------------------------------------------
+
 std::string OrderIndex::FaultAgainst(const node* root) const {
+  std::string fault = SequenceFault(root);
+  if (fault.empty()) fault = BlocksFault();
+  return fault;
+}
+
+std::string OrderIndex::SequenceFault(const node* root) const {
   std::vector<Slot> sequence;
   if (root_ != nullptr) {
     auto collect = [&](node* entry, Depth depth) { sequence.push_back({entry, depth}); };
@@ -1034,9 +1035,21 @@ std::string OrderIndex::FaultAgainst(const node* root) const {
     ++position;
   });
   if (fault.empty() && position != sequence.size()) fault = "the index has entries the tree lacks";
-  if (!fault.empty()) return fault;
+  return fault;
+}
 
-  // Every block's summaries against what they summarise.
+std::string OrderIndex::ChildFault(const Inner* inner, std::uint32_t i, int level) const {
+  const Block* child = inner->children[i];
+  if (child->count == 0) return "a block is empty";
+  const Summary summary = Summarize(child, level - 1);
+  if (summary.size != inner->sizes[i] || inner->offsets[i] + summary.least != inner->least[i] ||
+      summary.last != inner->last[i] || Prefix(summary.last->Word) != inner->prefix[i]) {
+    return "a block's summary of a child is wrong";
+  }
+  return "";
+}
+
+std::string OrderIndex::BlocksFault() const {
   std::size_t leaves = 0;
   std::vector<std::pair<const Block*, int>> pending;
   if (root_ != nullptr) pending.emplace_back(root_, height_ - 1);
@@ -1052,12 +1065,8 @@ std::string OrderIndex::FaultAgainst(const node* root) const {
     }
     const auto* inner = static_cast<const Inner*>(block);
     for (std::uint32_t i = 0; i < inner->count; ++i) {
-      if (inner->children[i]->count == 0) return "a block is empty";
-      const Summary summary = Summarize(inner->children[i], level - 1);
-      if (summary.size != inner->sizes[i] || inner->offsets[i] + summary.least != inner->least[i] ||
-          summary.last != inner->last[i] || Prefix(summary.last->Word) != inner->prefix[i]) {
-        return "a block's summary of a child is wrong";
-      }
+      std::string fault = ChildFault(inner, i, level);
+      if (!fault.empty()) return fault;
       pending.emplace_back(inner->children[i], level - 1);
     }
   }

@@ -110,8 +110,8 @@ class OrderIndex {
   // children. Empty when nothing is.
   std::string FaultAgainst(const node* root) const;
 
-  // The blocks and entries looked at so far, where the index is compiled
-  // with DICTIONARY_COUNT_VISITS (a test build); elsewhere always 0.
+  // The blocks and entries visited so far (counted only in the build that
+  // VisitCount says).
   std::size_t visits() const { return visits_.value(); }
 
  private:
@@ -120,56 +120,125 @@ class OrderIndex {
   struct Inner;
   struct Summary;
   class Loader;
+  struct Spares;
 
+  // Takes the blocks of `other`, which is left empty, into this index,
+  // which must be empty.
+  void TakeOver(OrderIndex& other) noexcept;
   void Visit() const { visits_.Add(); }
-  template <bool kOrEqual>
-  Around Bound(const std::string& key) const;
+  void Free(Block* block, int level) noexcept;
+  template <class Each>
+  void ForEach(const Block* block, int level, Depth above, Each& each) const;
+
+  // What a parent keeps of its children. Levels are the parent's but where
+  // named `child_level`.
   Summary Summarize(const Block* block, int level) const;
   static Depth LeastOf(const Block* block, int level);  // in the block's own frame
   static node* LastOf(const Block* block, int level);
-  // Sets what `inner` keeps of its child `child` at `i`.
-  void Keep(Inner* inner, std::uint32_t i, Block* child, int child_level, bool fresh) const;
+  // The child of `inner` that holds `position`, which must be below the
+  // block's size, with `position` made the child's own.
+  static std::uint32_t ChildAt(const Inner* inner, std::size_t& position);
+  // Sets the least depth that `inner` keeps of its child at `i` from the child.
+  static void RefreshLeast(Inner* inner, std::uint32_t i, int level) noexcept;
+  // Adds `delta` to every depth in the child at `i`: to its offset and its least depth.
+  static void ShiftChild(Inner* inner, std::uint32_t i, Depth delta) noexcept;
+  // Sets the whole summary that `inner` keeps of its child `child` at `i`.
+  void SetChildSummary(Inner* inner, std::uint32_t i, Block* child, int child_level,
+                       bool fresh) const;
+  // Sets the last entry that `inner` keeps of its child at `i`, after it changed.
+  static void SetChildLast(Inner* inner, std::uint32_t i, int level) noexcept;
   static void MoveChildren(Inner* from, std::uint32_t first, std::uint32_t count, Inner* to,
                            std::uint32_t at);
   // Makes room for a child at `at`, moving those from there on up.
   static void OpenChild(Inner* inner, std::uint32_t at);
+  // Frees the child at `i`, left empty, and closes the gap.
+  void DropChild(Inner* inner, std::uint32_t i, int level) noexcept;
+
+  // Searches.
+  static Slot LeafSlot(const Leaf* leaf, std::size_t j, Depth above);
+  // The last slot; only while the index is not empty.
+  Slot Last() const;
+  // Whether the key's search goes past `entry`.
+  template <bool kOrEqual>
+  bool Passes(const std::string& key, const node* entry) const;
+  // Asks for what a search reads of `block` to be brought into the cache.
+  static void AskFor(const Block* block, int level);
+  // The child of `inner` whose last word is the first the key does not
+  // pass, the key not passing the block's last.
+  template <bool kOrEqual>
+  std::uint32_t ChildToward(const Inner* inner, const std::string& key,
+                            std::uint64_t key_prefix) const;
+  // The same among the slots of `leaf`.
+  template <bool kOrEqual>
+  std::uint32_t SlotToward(const Leaf* leaf, const std::string& key) const;
+  template <bool kOrEqual>
+  Around Bound(const std::string& key) const;
   Depth LeastIn(const Block* block, int level, std::size_t from, std::size_t to) const;
+  // The first position of `leaf`, from `first` on in the direction given,
+  // whose depth is at most `limit`, or kNone; `found` gets its slot, with
+  // `above` added to its depth.
+  template <bool kForward>
+  static std::size_t ScanLeaf(const Leaf* leaf, std::size_t first, std::size_t end, Depth limit,
+                              Depth above, Slot* found);
   std::size_t NextIn(const Block* block, int level, std::size_t from, Depth limit, Depth above,
                      Slot* found) const;
   std::size_t PreviousIn(const Block* block, int level, std::size_t to, Depth limit, Depth above,
                          Slot* found) const;
+
+  // Changing depths.
+  // `to_end` when the stretch runs to the end of `block`.
+  void AddIn(Block* block, int level, std::size_t from, std::size_t to, bool to_end,
+             Depth delta) noexcept;
+  // The lift of EraseAndLift from `from` on, in `block`'s frame; whether the
+  // entry no deeper than `limit` that ends it is in `block`.
+  bool AddUntilIn(Block* block, int level, std::size_t from, Depth limit, Depth delta) noexcept;
+  static bool LiftLeaf(Leaf* leaf, std::size_t from, Depth limit, Depth delta) noexcept;
+  // The lift from `from` on in the child at `i`, and its least depth mended.
+  bool LiftChild(Inner* inner, int level, std::uint32_t i, std::size_t from, Depth limit,
+                 Depth delta) noexcept;
+  // The lift from the start of the child at `next` on.
+  bool LiftChildrenFrom(Inner* inner, int level, std::uint32_t next, Depth limit,
+                        Depth delta) noexcept;
+
+  // Insertion.
+  // The spare blocks an insertion at `position` needs. Throws std::bad_alloc.
+  Spares SparesFor(std::size_t position, bool at_end) const;
   // The child of `inner` that an insertion at `position` goes into, with
   // `position` made the child's own; `at_end` when it is past every entry.
   static std::uint32_t ChildFor(const Inner* inner, std::size_t& position, bool at_end);
+  // Puts `entry` at `position` of `block`; the block split off it, or null.
   Block* InsertIn(Block* block, int level, std::size_t position, bool at_end, node* entry,
-                  Depth depth, Block**& spare);
-  // The last slot; only while the index is not empty.
-  Slot Last() const;
+                  Depth depth, Spares& spares);
+  Leaf* InsertInLeaf(Leaf* leaf, std::size_t position, node* entry, Depth depth, Spares& spares);
+  Inner* InsertInInner(Inner* inner, int level, std::size_t position, bool at_end, node* entry,
+                       Depth depth, Spares& spares);
+  // Puts `entry` with `depth` at `at` of `leaf`, which has room.
+  static void PutInLeaf(Leaf* leaf, std::size_t at, node* entry, Depth depth);
+
+  // Erasure.
   struct Erased {
-    bool empty;
-    Depth depth;
-    bool last;
+    bool empty;   // the block is left empty
+    Depth depth;  // the slot's, in the block's own frame
+    bool last;    // the slot was the block's last
   };
   static Erased EraseFromLeaf(Leaf* leaf, std::size_t position) noexcept;
-  void DropChild(Inner* inner, std::uint32_t i, int level) noexcept;
-  static void KeepLast(Inner* inner, std::uint32_t i, int level) noexcept;
-  Erased EraseIn(Block* block, int level, std::size_t position) noexcept;
   struct ErasedLifted {
     Erased erased;
     bool ends;  // the entry no deeper than the limit was met
   };
+  // Takes out the slot at `position` of `block`, then lifts as AddUntilIn
+  // from its place on, the limit in the block's own frame: each block on the
+  // path is mended once for both changes.
   ErasedLifted EraseLiftIn(Block* block, int level, std::size_t position, Depth limit,
                            Depth delta) noexcept;
   // Lets a root with one child give way to it, or clears an index whose
   // root was left empty.
   void Shrink(bool root_empty) noexcept;
-  bool AddUntilIn(Block* block, int level, std::size_t from, Depth limit, Depth delta) noexcept;
-  // `to_end` when the stretch runs to the end of `block`.
-  void AddIn(Block* block, int level, std::size_t from, std::size_t to, bool to_end,
-             Depth delta) noexcept;
-  void Free(Block* block, int level) noexcept;
-  template <class Each>
-  void ForEach(const Block* block, int level, Depth above, Each& each) const;
+
+  // Checks, each the first fault found or empty.
+  std::string SequenceFault(const node* root) const;  // entries and depths
+  std::string BlocksFault() const;                    // counts and summaries
+  std::string ChildFault(const Inner* inner, std::uint32_t i, int level) const;
 
   std::size_t slots_per_block_;
   std::size_t slots_per_leaf_;

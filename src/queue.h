@@ -1,6 +1,7 @@
 // The first-in first-out store of entries behind the level-order listing.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "node.h"
@@ -20,10 +21,10 @@ class Queue {
   int Itisempty() const;
 
  private:
-  static constexpr int kInlineSlots = 30;
+  static constexpr std::size_t kInlineSlots = 30;
 
   const NODE* a[kInlineSlots];    // the slots inside the object
   std::vector<const NODE*> more;  // the slots after them
-  int b;                          // front: the slot taken most recently
-  int c;                          // rear: the slot filled most recently
+  std::size_t b;                  // front: the slots taken so far, so the next to take
+  std::size_t c;                  // rear: the slots filled so far, so the next to fill
 };

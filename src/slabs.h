@@ -2,12 +2,12 @@
 // and releases all of them at once.
 //
 // Why slabs. An entry on its own would be one heap block each, rounded up
-// by the allocator (a 64-byte entry takes at least an 80-byte block), faulted in a
-// page at a time, and freed one by one by a walk of the whole tree at the
-// end of the run. Handed out back to back from 2 MiB chunks, entries take
-// their own size, their chunks can be backed by huge pages, and freeing is
-// one pass along the chunks, which reads memory in order, instead of a walk
-// that waits on memory at every entry.
+// by the allocator to a larger block, faulted in a page at a time, and
+// freed one by one by a walk of the whole tree at the end of the run.
+// Handed out back to back from 2 MiB chunks, entries take their own size,
+// their chunks can be backed by huge pages, and freeing is one pass along
+// the chunks, which reads memory in order, instead of a walk that waits on
+// memory at every entry.
 #pragma once
 
 #include <cstddef>

@@ -5,9 +5,22 @@
 
 #include "walk_cost.h"
 
-void Tree::DropIndex() noexcept {
+void Tree::TakeOver(Tree& other) noexcept {
+  Link released = std::move(root_);  // its entries go with the slab set
+  (void)released;
+  slabs_ = std::move(other.slabs_);
+  root_ = std::move(other.root_);
+  index_ = std::move(other.index_);
+  indexed_ = std::exchange(other.indexed_, false);
+  greatest_ = std::exchange(other.greatest_, nullptr);
+  costly_steps_ = std::exchange(other.costly_steps_, 0);
+  visits_ = std::exchange(other.visits_, VisitCount());
+  use_ = other.use_;
+}
+
+void Tree::DropIndex(std::size_t slots_per_block) noexcept {
   visits_.Add(index_.visits());
-  index_ = OrderIndex();
+  index_ = OrderIndex(slots_per_block);
   indexed_ = false;
   greatest_ = nullptr;
   costly_steps_ = 0;
@@ -27,15 +40,12 @@ Tree::Walked Tree::WalkFromRoot(const std::string& key) {
   return walk;
 }
 
-void Tree::Prepare() {
+void Tree::BuildIndexIfWorthIt() {
   if (indexed_ || use_.when == IndexUse::When::kNever) return;
   const bool costly = WorthBuilding(costly_steps_, slabs_.Live());
   if (!costly && use_.when != IndexUse::When::kAlways) return;
-  visits_.Add(index_.visits());
-  costly_steps_ = 0;
-  greatest_ = nullptr;
+  DropIndex(use_.slots_per_block);
   try {
-    index_ = OrderIndex(use_.slots_per_block);
     index_.Load(root_.get());
     indexed_ = true;
   } catch (const std::bad_alloc&) {
@@ -79,7 +89,7 @@ Link& Tree::LinkTo(std::size_t position, const OrderIndex::Slot& slot,
 }
 
 node* Tree::Find(const std::string& key) {
-  Prepare();
+  BuildIndexIfWorthIt();
   if (indexed_) {
     OrderIndex::Around found;
     return PositionOf(key, found) == OrderIndex::kNone ? nullptr : found.at.entry;
@@ -94,7 +104,7 @@ node* Tree::Find(const std::string& key) {
 // lower one has the empty link: the greater side of the one on the left, or
 // the lesser side of the one on the right.
 void Tree::Hang(Link entry) {
-  Prepare();
+  BuildIndexIfWorthIt();
   const std::string& key = entry->Word;
   if (indexed_) {
     const OrderIndex::Around around = index_.LowerBoundAround(key);
@@ -152,45 +162,47 @@ node* Tree::Greatest() {
   return greatest_;
 }
 
-Tree::Removal Tree::RemoveByWalk(const std::string& key) {
-  auto [found, steps] = WalkFromRoot<true>(key);
-  if (!*found) {
-    Charge(steps);
-    return Removal::kNotFound;
-  }
-  node& entry = **found;
+Tree::Removal Tree::TakeOut(node& entry, Link* link, Link* successor) noexcept {
   const bool leaf = !entry.tl && !entry.ptr;
   Link gone;
-  if (entry.tl && entry.ptr) {
-    Link* successor = &entry.ptr;
-    for (; (*successor)->tl; ++steps) successor = &(*successor)->tl;
+  if (successor != nullptr) {
     gone = std::move(*successor);
     *successor = std::move(gone->ptr);
     entry.Word = std::move(gone->Word);
     entry.Meaning = std::move(gone->Meaning);
   } else {
-    gone = std::move(*found);
-    *found = std::move(gone->tl ? gone->tl : gone->ptr);
+    gone = std::move(*link);
+    *link = std::move(gone->tl ? gone->tl : gone->ptr);
   }
-  Charge(steps);
   if (gone.get() == greatest_) greatest_ = nullptr;
   slabs_.Free(std::move(gone));
   return leaf ? Removal::kLeaf : Removal::kInner;
+}
+
+Tree::Removal Tree::RemoveByWalk(const std::string& key) {
+  auto [found, steps] = WalkFromRoot<true>(key);
+  Link* successor = nullptr;
+  if (*found && (*found)->tl && (*found)->ptr) {
+    successor = &(*found)->ptr;
+    for (; (*successor)->tl; ++steps) successor = &(*successor)->tl;
+  }
+  Charge(steps);
+  if (!*found) return Removal::kNotFound;
+  return TakeOut(**found, found, successor);
 }
 
 // A side that moves up into the removed entry's place is a stretch of the
 // sequence next to it, which ends at the first entry on that side no deeper
 // than the removed one; each of its entries comes a level nearer the root.
 Tree::Removal Tree::Remove(const std::string& key) {
-  Prepare();
+  BuildIndexIfWorthIt();
   if (!indexed_) return RemoveByWalk(key);
   OrderIndex::Around around;
   const std::size_t position = PositionOf(key, around);
   if (position == OrderIndex::kNone) return Removal::kNotFound;
   const OrderIndex::Slot found = around.at;
   node& entry = *found.entry;
-  const bool leaf = !entry.tl && !entry.ptr;
-  Link gone;
+  Removal removal;
   if (entry.tl && entry.ptr) {
     // The successor is next in the sequence; the entry that stays keeps its
     // slot, and the successor's goes.
@@ -202,10 +214,7 @@ Tree::Removal Tree::Remove(const std::string& key) {
     } else {
       index_.Erase(position + 1);
     }
-    gone = std::move(successor);
-    successor = std::move(gone->ptr);
-    entry.Word = std::move(gone->Word);
-    entry.Meaning = std::move(gone->Meaning);
+    removal = TakeOut(entry, nullptr, &successor);
     index_.Rekey(position);
   } else {
     Link& link = LinkTo(position, found, around.before, around.after);
@@ -218,10 +227,8 @@ Tree::Removal Tree::Remove(const std::string& key) {
       }
       index_.Erase(position);
     }
-    gone = std::move(link);
-    link = std::move(gone->tl ? gone->tl : gone->ptr);
+    removal = TakeOut(entry, &link, nullptr);
   }
-  slabs_.Free(std::move(gone));
   // Once fewer than half the slots are in use, and packing them would free
   // a block, the index is packed, so its memory follows the tree's size.
   const std::size_t block = index_.slots_per_leaf();
@@ -232,5 +239,5 @@ Tree::Removal Tree::Remove(const std::string& key) {
       DropIndex();
     }
   }
-  return leaf ? Removal::kLeaf : Removal::kInner;
+  return removal;
 }

@@ -35,44 +35,27 @@ inline constexpr IndexUse kDefaultIndexUse{};
 // tree into another releases the other's entries first, all at once.
 //
 // Every change of a link after the tree is built goes through Hang and
-// Remove, which keep the order index, when there is one, in step with the
-// tree. Find, Hang and Remove each find the entry, or the empty link, that
-// the walk from the root by the placement rule finds, and change the same
-// links, whether they walk or ask the index. They walk until walks have cost
-// more than building the index would (a tree typed in no particular order
-// never gets one); then they build it and ask it from then on. When memory
-// for the index runs out, it is dropped and the operation walks.
+// Remove (root() is for building it), which keep the order index, when
+// there is one, in step with the tree. Find, Hang and Remove each find the
+// entry, or the empty link, that the walk from the root by the placement
+// rule finds, and change the same links, whether they walk or ask the
+// index. They walk until walks have cost more than building the index would
+// (a tree typed in no particular order never gets one); then they build it
+// and ask it from then on. When memory for the index runs out, it is
+// dropped and the operation walks.
 class Tree {
  public:
   // An empty tree, with no chunk yet, that uses the index as `use` says.
   explicit Tree(const IndexUse& use = kDefaultIndexUse) : use_(use) {}
-  Tree(Tree&& other) noexcept
-      : slabs_(std::move(other.slabs_)),
-        root_(std::move(other.root_)),
-        index_(std::move(other.index_)),
-        indexed_(std::exchange(other.indexed_, false)),
-        greatest_(std::exchange(other.greatest_, nullptr)),
-        costly_steps_(std::exchange(other.costly_steps_, 0)),
-        visits_(std::exchange(other.visits_, VisitCount())),
-        use_(other.use_) {}
+  Tree(Tree&& other) noexcept { TakeOver(other); }
   Tree& operator=(Tree&& other) noexcept {
-    if (this != &other) {
-      index_ = std::move(other.index_);
-      indexed_ = std::exchange(other.indexed_, false);
-      greatest_ = std::exchange(other.greatest_, nullptr);
-      costly_steps_ = std::exchange(other.costly_steps_, 0);
-      visits_ = std::exchange(other.visits_, VisitCount());
-      use_ = other.use_;
-      Link released = std::move(root_);  // its entry goes with the slab set
-      (void)released;
-      slabs_ = std::move(other.slabs_);
-      root_ = std::move(other.root_);
-    }
+    if (this != &other) TakeOver(other);
     return *this;
   }
 
-  node* get() const { return root_.get(); }
-  node* operator->() const { return root_.get(); }
+  // Read-only, so that the links change only as said above.
+  const node* get() const { return root_.get(); }
+  const node* operator->() const { return root_.get(); }
   explicit operator bool() const { return static_cast<bool>(root_); }
 
   // The link that holds the root, empty for an empty tree, for building a
@@ -80,7 +63,6 @@ class Tree {
   // entry, which links changed here would leave behind.
   Link& root() {
     DropIndex();
-    greatest_ = nullptr;
     return root_;
   }
   Slabs& slabs() { return slabs_; }  // where the tree's entries are made and freed
@@ -106,15 +88,20 @@ class Tree {
   // The last entry in order as the tree keeps it, or null while it is not
   // known (always while the tree has an index).
   const node* known_greatest() const { return greatest_; }
-  // The entries and index slots looked at by Find, Hang and Remove so far,
-  // where the tree is compiled with DICTIONARY_COUNT_VISITS (a test build);
-  // elsewhere always 0.
+  // The entries and index slots visited by Find, Hang and Remove so far
+  // (counted only in the build that VisitCount says).
   std::size_t visits() const { return visits_.value() + index_.visits(); }
 
  private:
+  // Releases this tree's entries and takes over those of `other`, with its
+  // index and its use; `other` is left empty.
+  void TakeOver(Tree& other) noexcept;
   // Builds the index when walks have cost enough, or the tree's use asks for it.
-  void Prepare();
-  void DropIndex() noexcept;
+  void BuildIndexIfWorthIt();
+  // Leaves the tree without an index, with an empty one of blocks
+  // `slots_per_block` wide, and forgets the walks' charge and the greatest
+  // entry.
+  void DropIndex(std::size_t slots_per_block = OrderIndex::kMaxSlots) noexcept;
   // Counts a walk of `steps` entries towards building the index.
   void Charge(std::size_t steps);
   // Where the walk from the root by the placement rule towards `key` ends,
@@ -135,6 +122,11 @@ class Tree {
   Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot, const OrderIndex::Slot& before,
                const OrderIndex::Slot& after);
   Removal RemoveByWalk(const std::string& key);
+  // Takes `entry` out of the tree, as Remove says: with two sides, it takes
+  // over the word and meaning of the successor that `successor` leads to;
+  // else `link`, the link that leads to it, gets its one side or nothing.
+  // The entry that leaves goes back to the slab set.
+  Removal TakeOut(node& entry, Link* link, Link* successor) noexcept;
   // The last entry in order, at the end of the greater sides from the root,
   // found by walking them when not known; null for an empty tree.
   node* Greatest();

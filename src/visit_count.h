@@ -1,4 +1,4 @@
-// The count of entries and index slots an operation looks at: the measure of
+// The count of entries and index slots an operation visits: the measure of
 // its cost that the cost tests hold to a bound.
 #pragma once
 

@@ -14,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 
+import capped
+
 SESSION = b"1\nsun star n\n1\n5\n2\n"
 REFUSED = b"dictionary: unrecognized argument '%s'\nTry 'dictionary --help' for more information.\n"
 HELP_FIRST_LINE = b"Usage: dictionary [--help | --version]\n"
@@ -30,7 +32,7 @@ def run_on_file(program, arguments, stdout=subprocess.PIPE):
     with tempfile.TemporaryFile() as session:
         session.write(SESSION)
         session.seek(0)
-        got = subprocess.run([program, *arguments], stdin=session, stdout=stdout,
+        got = capped.run([program, *arguments], stdin=session, stdout=stdout,
                              stderr=subprocess.PIPE, timeout=60)
         return got, os.lseek(session.fileno(), 0, os.SEEK_CUR)
 
@@ -81,7 +83,7 @@ def main(program, version):
 
     # With standard input closed, the answers are the same.
     for arguments, status in [(["--version"], 0), (["foo"], 2)]:
-        got = subprocess.run([program, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
+        got = capped.run([program, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
                              timeout=60, preexec_fn=lambda: os.close(0))
         if got.returncode != status:
             faults.append(f"{arguments!r} with standard input closed: status {got.returncode}")
@@ -96,14 +98,14 @@ def main(program, version):
                               f"{got.stderr!r}, read {consumed} bytes")
 
     # The help's example session runs as it is printed.
-    help_text = subprocess.run([program, "--help"], capture_output=True, timeout=60).stdout
+    help_text = capped.run([program, "--help"], capture_output=True, timeout=60).stdout
     examples = [line.strip() for line in help_text.decode().splitlines()
                 if line.strip().endswith("| dictionary")]
     if len(examples) != 1:
         faults.append(f"the help shows {len(examples)} piped examples")
         examples = ["false"]
     path = os.path.dirname(os.path.abspath(program)) + os.pathsep + os.environ.get("PATH", "")
-    got = subprocess.run(["sh", "-c", examples[0]], capture_output=True, timeout=60,
+    got = capped.run(["sh", "-c", examples[0]], capture_output=True, timeout=60,
                          env=dict(os.environ, PATH=path))
     if got.returncode != 0 or b"sun->star " not in got.stdout:
         faults.append(f"the help's example {examples[0]!r}: status {got.returncode}")

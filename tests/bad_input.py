@@ -13,6 +13,8 @@ import sys
 import threading
 import time
 
+import capped
+
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
 import dialogue  # noqa: E402
 from dialogue import MENU, CONTINUE  # noqa: E402
@@ -49,7 +51,7 @@ MODELLED = {
 
 
 def run(program, typed, **options):
-    return subprocess.run([program], input=typed, capture_output=True, timeout=300, **options)
+    return capped.run([program], input=typed, capture_output=True, timeout=300, **options)
 
 
 def expect(condition, what):
@@ -79,11 +81,11 @@ def million_pairs(program):
     words = [b"w%07d" % n for n in range(count)]
     random.Random(2).shuffle(words)
     typed = b"1\n" + b"".join(w + b" m" + w[1:] + b" y\n" for w in words[:-1]) + words[-1] + b" m" + words[-1][1:] + b" n\n1\n5\n2\n"
-    got = run(program, typed)
-    expect(got.returncode == 0, f"status {got.returncode}")
     listing = b"".join(w + b"->m" + w[1:] + b" " for w in sorted(words))
-    expect(got.stdout == MENU + CREATE_PAIR * count + CONTINUE + MENU + listing + CONTINUE,
-           "the session of a million pairs printed something else")
+    expected = MENU + CREATE_PAIR * count + CONTINUE + MENU + listing + CONTINUE
+    got = run(program, typed, cap=2 * len(expected))
+    expect(got.returncode == 0, f"status {got.returncode}")
+    expect(got.stdout == expected, "the session of a million pairs printed something else")
 
 
 def endless_input_into(program, redirect, ignore_sigpipe=False, pass_fds=()):
@@ -175,7 +177,7 @@ def reader_leaves_during_drawing(program):
 def unreadable_input(program, redirect, message):
     """Standard input that cannot be read ends the run like the end of input,
     with status 1 and a message for the failure."""
-    got = subprocess.run(["sh", "-c", f'exec "$0" {redirect}', program], capture_output=True, timeout=60)
+    got = capped.run(["sh", "-c", f'exec "$0" {redirect}', program], capture_output=True, timeout=60)
     ends_with_failure((got.returncode, got.stderr), message)
     expect(got.stdout == MENU + b"\n", f"printed {got.stdout!r}")
 
@@ -211,6 +213,10 @@ def descriptors_that_do_not_block(program):
         time.sleep(0.5)
         for block in iter(lambda: pipe.read(1 << 14), b""):
             printed += block
+            if len(printed) > 2 * len(expected):
+                child.kill()
+                child.wait()
+                raise capped.Runaway(f"printed more than {2 * len(expected)} bytes: a runaway")
             time.sleep(0.001)
     got = child.wait(timeout=300), child.stderr.read()
     expect(got == (status, b""), f"status and standard error {got[0]}, {got[1][-300:]!r}")

@@ -13,6 +13,8 @@ import os
 import subprocess
 import sys
 
+import capped
+
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
 import dialogue  # noqa: E402
 
@@ -29,7 +31,7 @@ def check(program, name, typed):
     expected, status = dialogue.run(typed)
     where = f"{name} cut at byte {len(typed)}"
     try:
-        got = subprocess.run([program], input=typed, capture_output=True, timeout=20)
+        got = capped.run([program], input=typed, capture_output=True, timeout=20)
     except subprocess.TimeoutExpired:
         return f"{where}: did not end"
     if got.stderr:

@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+import capped
+
 SESSION = b"1\nsun star n\n1\n5\n2\n"
 CHOICE = b"Enter your Choice :"
 END_OF_INPUT = b"\x04"  # Ctrl-D on an empty line, to the editor and to the key reader alike
@@ -70,6 +72,9 @@ def at_terminal(program, env, stdout_file=None):
                     shown += os.read(master, 4096)
                 except OSError:
                     pass
+                if len(shown) > capped.CAP:
+                    child.kill()
+                    raise capped.Runaway(f"the program showed more than {capped.CAP} bytes")
             if not sent and (CHOICE in shown or (stdout_file and time.monotonic() - started > 1)):
                 os.write(master, END_OF_INPUT)
                 sent = True
@@ -102,10 +107,10 @@ def checked(program, has_editor, work):
     with tempfile.TemporaryFile() as session:
         session.write(SESSION)
         session.seek(0)
-        ran = subprocess.run([program], stdin=session, stdout=subprocess.DEVNULL,
+        ran = capped.run([program], stdin=session, stdout=subprocess.DEVNULL,
                              env=traced(work, "file"), timeout=60)
     check("file", ran.returncode, False)
-    ran = subprocess.run([program], input=SESSION, stdout=subprocess.PIPE,
+    ran = capped.run([program], input=SESSION, stdout=subprocess.PIPE,
                          env=traced(work, "pipe"), timeout=60)
     check("pipe", ran.returncode, False)
 

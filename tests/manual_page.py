@@ -18,6 +18,8 @@ import signal
 import subprocess
 import sys
 
+import capped
+
 # A session that passes every prompt and message the page quotes.
 SESSION = b"3 w 1 1 sun star y moon satellite n 1 5 1 9 2\n"
 # Copies of e stored after c, the root; with c removed the later copy of e
@@ -27,7 +29,7 @@ COPIES_LISTED = b"a->A e->NEW e->E1 "
 
 
 def tool_output(command):
-    got = subprocess.run(command, capture_output=True, timeout=60)
+    got = capped.run(command, capture_output=True, timeout=60)
     return got.returncode, got.stdout.decode(), got.stderr.decode()
 
 
@@ -91,7 +93,7 @@ def too_wide(page):
 
 def run(program, arguments=(), **options):
     options.setdefault("input", b"")
-    return subprocess.run([program, *arguments], capture_output=True, timeout=60, **options)
+    return capped.run([program, *arguments], capture_output=True, timeout=60, **options)
 
 
 def status_after_signal(program, signal_number):
@@ -159,7 +161,7 @@ def main(program, page):
             outcomes = {
                 0: [run(program, input=b"0 2\n"), run(program)],
                 1: [run(program, input=None, stdin=directory),
-                    subprocess.run([program], input=SESSION, stdout=full, stderr=subprocess.PIPE,
+                    capped.run([program], input=SESSION, stdout=full, stderr=subprocess.PIPE,
                                    timeout=60)],
                 2: [run(program, ["foo"])],
             }
@@ -204,7 +206,7 @@ def main(program, page):
     if len(examples) != 2:
         faults.append(f"{len(examples)} examples found, not 2")
     for example in examples:
-        got = subprocess.run(["sh", "-c", example], capture_output=True, timeout=60,
+        got = capped.run(["sh", "-c", example], capture_output=True, timeout=60,
                              env=dict(os.environ, PATH=path))
         if got.returncode != 0 or b"sun->star " not in got.stdout:
             faults.append(f"the example {example!r} gave status {got.returncode}")

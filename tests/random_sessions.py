@@ -5,7 +5,6 @@ compared byte for byte with the reference model of the dialogue.
 usage: random_sessions.py PROGRAM [SESSIONS]
 """
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
@@ -24,13 +23,8 @@ def word(rng):
 
 
 def session(rng):
-    parts = []
-
-    def say(*tokens):
-        for token in tokens:
-            parts.append(token)
-            parts.append(rng.choice(BLANKS))
-
+    typed = against_model.Typed(rng, BLANKS)
+    say = typed.say
     passes = rng.randint(1, 25)
     # Most sessions end at the last continue prompt, with any answer but 1;
     # the others go on to a menu that the input ends at.
@@ -48,18 +42,8 @@ def session(rng):
         elif choice == 4:
             say(word(rng))
         say(b"1" if n > 1 else last_answer)
-    data = b"".join(parts)
-    if rng.random() < 0.3:
-        data = data[:rng.randint(0, len(data))]  # the input may end anywhere
-    return data
-
-
-def main():
-    program = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 400
-    rng = random.Random(20261222)
-    return against_model.check(program, (session(rng) for _ in range(count)))
+    return typed.bytes(0.3)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(against_model.main(session, 400, 20261222))

@@ -13,7 +13,6 @@ place the index finds is the one the walk finds.
 usage: shaped_sessions.py PROGRAM [SESSIONS]
 """
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
@@ -51,12 +50,8 @@ def shaped(rng, count):
 
 
 def session(rng):
-    parts = []
-
-    def say(*tokens):
-        for token in tokens:
-            parts.append(token)
-            parts.append(rng.choice([b" ", b"\n"]))
+    typed = against_model.Typed(rng, [b" ", b"\n"])
+    say = typed.say
 
     def create():
         words = shaped(rng, rng.randint(1, 60))
@@ -83,18 +78,8 @@ def session(rng):
         else:
             top = create()
         say(b"1" if p + 1 < passes else b"2")
-    data = b"".join(parts)
-    if rng.random() < 0.2:
-        data = data[:rng.randint(0, len(data))]  # the input may end anywhere
-    return data
-
-
-def main():
-    program = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 300
-    rng = random.Random(20261224)
-    return against_model.check(program, (session(rng) for _ in range(count)))
+    return typed.bytes(0.2)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(against_model.main(session, 300, 20261224))

@@ -60,10 +60,13 @@ import sys
 import tempfile
 import time
 
+import capped
+
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "model"))
 from dialogue import MENU  # noqa: E402
 
-SERVER = ""  # the tmux server of the terminal started last
+SERVER = ""  # the socket of the tmux server of the terminal started last
+SHELL = 0  # the process id of what that terminal started
 STARTED = 0  # how many have been started
 MENU_LINES = [line.rstrip() for line in MENU.decode().split("\n")[2:-1]]  # from "1." to the choice prompt
 CONTINUE = " ENTER  1 TO CONTINUE AND 2 TO EXIT"
@@ -74,7 +77,7 @@ WORK = tempfile.mkdtemp(prefix="dictionary-terminal-")
 def tmux(*words, check=True):
     if not SERVER:
         return None
-    return subprocess.run(["tmux", "-L", SERVER, "-f", "/dev/null", *words],
+    return capped.run(["tmux", "-S", SERVER, "-f", "/dev/null", *words],
                           capture_output=True, text=True, check=check)
 
 
@@ -89,14 +92,17 @@ def screen():
 
 
 def start(command, width=100):
-    """Starts `command` in a new terminal, on a tmux server of its own."""
-    global SERVER, STARTED
+    """Starts `command` in a new terminal, on a tmux server of its own whose
+    socket is in the test's folder, which goes with it at the end (tmux
+    leaves the socket file behind after kill-server)."""
+    global SERVER, SHELL, STARTED
     tmux("kill-server", check=False)
     STARTED += 1
-    SERVER = f"dictionary-terminal-test-{os.getpid()}-{STARTED}"
+    SERVER = os.path.join(WORK, f"tmux-{STARTED}")
     env = dict(os.environ, TERM="xterm")
-    subprocess.run(["tmux", "-L", SERVER, "-f", "/dev/null", "-u", "new-session", "-d",
+    subprocess.run(["tmux", "-S", SERVER, "-f", "/dev/null", "-u", "new-session", "-d",
                     "-s", "session", "-x", str(width), "-y", "60", command], check=True, env=env)
+    SHELL = int(tmux("display-message", "-p", "-t", "session", "#{pane_pid}").stdout)
 
 
 def forget_modes():
@@ -113,7 +119,9 @@ def run(program, locale=UTF8, prefix="", suffix="", width=100):
     of its own, which the program does not inherit)."""
     forget_modes()
     setting = "-u LC_ALL -u LC_CTYPE -u LANG" if locale is None else f"LC_ALL={locale}"
-    script = (f"trap ':' INT; stty -g > {WORK}/before; "
+    # Files it writes are held to 64 MiB: a program that writes without end
+    # is stopped there.
+    script = (f"trap ':' INT; ulimit -f 65536; stty -g > {WORK}/before; "
               f"{prefix} env {setting} {shlex.quote(program)} {suffix}; "
               f"echo status=$?; stty -g > {WORK}/after; sleep 60")
     start(f"bash --norc --noprofile -c {shlex.quote(script)}", width)
@@ -134,13 +142,25 @@ def line(typed):
 
 
 def wait_until(condition, deadline_seconds=10):
-    """Waits until `condition()` holds; False if it never does."""
+    """Waits until `condition()` holds; False if it never does. Meanwhile
+    what runs in the terminal is held to capped.MEMORY_KIB."""
     deadline = time.monotonic() + deadline_seconds
     while not condition():
         if time.monotonic() > deadline:
             return False
+        if SHELL:
+            held_in_memory(SHELL, "what runs in the terminal")
         time.sleep(0.02)
     return True
+
+
+def held_in_memory(pid, what):
+    """Fails when the process `pid` and its children hold more than capped.MEMORY_KIB."""
+    try:
+        capped.check_memory(pid, what)
+    except capped.Runaway as runaway:
+        print(runaway)
+        raise Failed()
 
 
 def wait_for(expected, deadline_seconds=10):
@@ -181,11 +201,11 @@ def latin1():
     if not os.path.isdir(os.path.join(folder, "latin1")):
         os.makedirs(folder, exist_ok=True)
         try:
-            subprocess.run(["localedef", "-i", "POSIX", "-f", "ISO-8859-1",
+            capped.run(["localedef", "-i", "POSIX", "-f", "ISO-8859-1",
                             os.path.join(folder, "latin1")], capture_output=True)
         except FileNotFoundError:
             pass
-    found = subprocess.run(["locale", "charmap"], capture_output=True, text=True,
+    found = capped.run(["locale", "charmap"], capture_output=True, text=True,
                            env=dict(os.environ, LOCPATH=folder, LC_ALL="latin1"))
     if found.stdout.strip() != "ISO-8859-1":
         print("(no ISO-8859-1 locale could be made: its cases are left out)")
@@ -224,13 +244,15 @@ def modes_unchanged():
         raise Failed()
 
 
-def create(pairs):
-    """Builds a dictionary with choice 1 from (word, meaning) pairs typed one token per line."""
+def create(pairs, type_word=line):
+    """Builds a dictionary with choice 1 from (word, meaning) pairs typed one
+    token per line, each word by type_word(word), which ends it with Enter,
+    and goes on to the menu."""
     expect(MENU_LINES)
     line("1")
     for index, (word, meaning) in enumerate(pairs):
         expect(["INSERT THE WORD:"])
-        line(word)
+        type_word(word)
         expect(["ENTER THE MEANING OF THE WORD:"])
         line(meaning)
         expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
@@ -300,7 +322,7 @@ def controls(program):
     typed = os.path.join(WORK, "controls.in")
     with open(typed, "wb") as session:
         session.write(SESSION)
-    piped = subprocess.run([program], stdin=open(typed, "rb"), capture_output=True).stdout
+    piped = capped.run([program], stdin=open(typed, "rb"), capture_output=True).stdout
     stored = b" ".join(word + b"->" + meaning for word, meaning in sorted(PAIRS)) + b" "
     if stored not in piped:
         print(f"piped, the listing is not the stored bytes: {piped[-160:]!r}")
@@ -397,22 +419,16 @@ def send(sequence):
 
 
 def keys_table(program):
-    run(program)
-    expect(MENU_LINES)
-    line("1")
-    for index, (sequence, shown, _) in enumerate(KEY_CASES):
-        expect(["INSERT THE WORD:"])
+    def type_word(case):
+        sequence, shown, _ = case
         send(sequence)
         if not wait_for([shown]):
             print(f"(after {sequence!r})")
             raise Failed()
         keys("Enter")
-        expect(["ENTER THE MEANING OF THE WORD:"])
-        line(f"m{index}")
-        expect(["WOULD YOU LIKE TO CONTINUE(y/n) :"])
-        line("y" if index + 1 < len(KEY_CASES) else "n")
-    expect([CONTINUE])
-    line("1")
+
+    run(program)
+    create([(case, f"m{index}") for index, case in enumerate(KEY_CASES)], type_word)
     listed = listing().split(" ")
     for index, (sequence, _, stored) in enumerate(KEY_CASES):
         if f"{stored}->m{index}" not in listed:
@@ -538,6 +554,20 @@ def bell_rung():
     return tmux("display-message", "-p", "-t", "session", "#{window_bell_flag}").stdout.strip() == "1"
 
 
+def choose(choice, prompt):
+    """At the menu: picks `choice` and waits for its first prompt."""
+    expect(MENU_LINES)
+    line(choice)
+    expect([prompt])
+
+
+def deleted():
+    """Enter on the word to delete: it is deleted, and the run goes on."""
+    keys("Enter")
+    expect(["NODE HAS BEEN DELETED", "", CONTINUE])
+    line("1")
+
+
 def completion(program):
     run(program)
     expect(MENU_LINES)
@@ -548,9 +578,7 @@ def completion(program):
     expect([CONTINUE], 20)
     line("1")
     # At update: one match completes the word.
-    expect(MENU_LINES)
-    line("3")
-    expect([UPDATE])
+    choose("3", UPDATE)
     text("ban")
     keys("Tab")
     expect([UPDATE, "banana"])
@@ -561,9 +589,7 @@ def completion(program):
     line("1")
     # At delete: several matches extend to what they share, a second Tab
     # lists them, and the prompt with the line follows.
-    expect(MENU_LINES)
-    line("4")
-    expect([DELETE])
+    choose("4", DELETE)
     text("zz")  # no match: the line stays as it is, and the bell rings
     if bell_rung():
         print("the bell rang before Tab")
@@ -582,15 +608,11 @@ def completion(program):
     text("s")
     keys("Tab")
     expect([DELETE + " chestnut"])
-    keys("Enter")
-    expect(["NODE HAS BEEN DELETED", "", CONTINUE])
-    line("1")
+    deleted()
     # A repeated word is listed once. The list is in columns across the
     # terminal (100 wide: 16 of 6), in order down the columns; more than 100
     # matches are listed only when the person says so.
-    expect(MENU_LINES)
-    line("4")
-    expect([DELETE])
+    choose("4", DELETE)
     text("ap")
     keys("Tab", "Tab")
     expect([DELETE + " ap", "apple    apricot", DELETE + " ap"])
@@ -612,25 +634,17 @@ def completion(program):
     text("9")
     keys("Tab")
     expect([DELETE + " w149"])
-    keys("Enter")
-    expect(["NODE HAS BEEN DELETED", "", CONTINUE])
-    line("1")
+    deleted()
     # What several matches share is extended to whole characters only:
     # thé and thè share the first byte of é and è.
-    expect(MENU_LINES)
-    line("4")
-    expect([DELETE])
+    choose("4", DELETE)
     text("t")
     keys("Tab")
     expect([DELETE + " th"])
     text("é")
-    keys("Enter")
-    expect(["NODE HAS BEEN DELETED", "", CONTINUE])
-    line("1")
+    deleted()
     # Tab elsewhere completes nothing: at the word to add it is typed as it is.
-    expect(MENU_LINES)
-    line("2")
-    expect(["ENTER YOUR WORD:"])
+    choose("2", "ENTER YOUR WORD:")
     text("cher")
     keys("Tab")
     keys("Enter")
@@ -708,15 +722,31 @@ def endings(program):
 
 # ---- suspend ---------------------------------------------------------------
 
-def suspend(program):
-    # An interactive shell, for job control. The program is the job itself,
-    # as when a person starts it, so the shell waits for the program's own
-    # stop: it is not told of the stop before the modes are put back.
+def interactive_shell():
+    """Starts an interactive shell, for job control, and saves the
+    terminal's modes from it; the program is then started from the shell."""
     forget_modes()
     start("env PS1='$ ' bash --norc --noprofile -i")
     expect(["$"])
     line(f"stty -g > {WORK}/before")
     expect(["$"])
+
+
+def back_to_the_shell():
+    """Answers 2 at the continue prompt: the program ends with status 0 and
+    the terminal's modes are as the shell had them before."""
+    line("2")
+    expect(["$"])
+    line(f"echo status=$?; stty -g > {WORK}/after")
+    expect(["status=0", "$"])
+    modes_unchanged()
+
+
+def suspend(program):
+    # An interactive shell, for job control. The program is the job itself,
+    # as when a person starts it, so the shell waits for the program's own
+    # stop: it is not told of the stop before the modes are put back.
+    interactive_shell()
     line(f"env LC_ALL={UTF8} {shlex.quote(program)}")
     expect(MENU_LINES)
     line("4")
@@ -737,11 +767,7 @@ def suspend(program):
     expect([DELETE + " abcd"])
     keys("Enter")
     expect(["WORD COULD NOT BE FOUND", "", CONTINUE])
-    line("2")
-    expect(["$"])
-    line(f"echo status=$?; stty -g > {WORK}/after")
-    expect(["status=0", "$"])
-    modes_unchanged()
+    back_to_the_shell()
     print("the prompt and the line were shown again after Ctrl-Z and fg, Ctrl-L and a resize")
 
 
@@ -763,11 +789,7 @@ def redraws(program):
     # After Ctrl-L, Ctrl-Z and fg, and the list of completions, the prompt is
     # shown above the line, where it ends in a line break too; and whole, where
     # the output buffer cut it in two.
-    forget_modes()
-    start("env PS1='$ ' bash --norc --noprofile -i")
-    expect(["$"])
-    line(f"stty -g > {WORK}/before")
-    expect(["$"])
+    interactive_shell()
     line(f"env LC_ALL={UTF8} {shlex.quote(program)}")
     expect(MENU_LINES)
     text("1")
@@ -816,11 +838,7 @@ def redraws(program):
     expect(["ENTER THE MEANING OF THE WORD:"])
     line("x")
     expect([CONTINUE])
-    line("2")
-    expect(["$"])
-    line(f"echo status=$?; stty -g > {WORK}/after")
-    expect(["status=0", "$"])
-    modes_unchanged()
+    back_to_the_shell()
     print("the prompt was shown above the line after Ctrl-L, Ctrl-Z and fg and the list of "
           "completions, and whole where the output buffer cut it")
 
@@ -932,7 +950,7 @@ def paste(program):
 def program_pid():
     """The process id of the program, the one child of the shell in the terminal."""
     shell = tmux("display-message", "-p", "-t", "session", "#{pane_pid}").stdout.strip()
-    children = subprocess.run(["ps", "-o", "pid=", "--ppid", shell], capture_output=True,
+    children = capped.run(["ps", "-o", "pid=", "--ppid", shell], capture_output=True,
                               text=True).stdout.split()
     return int(children[0])
 
@@ -986,6 +1004,10 @@ def resize(program):
         if not closed and select.select([terminal], [], [], seconds)[0]:
             try:
                 shown.extend(os.read(terminal, 1 << 16))
+                if len(shown) > capped.CAP:
+                    print(f"the program showed more than {capped.CAP} bytes: a runaway")
+                    raise Failed()
+                held_in_memory(pid, "the program")
             except BlockingIOError:
                 pass
             except OSError:  # EIO: no one has the terminal open any more
@@ -1272,11 +1294,7 @@ def reader_endings(program):
     # Ctrl-Z and fg, in an interactive shell as in the suspend scenario: the
     # prompt and the line typed so far are shown again, and kept, at the menu
     # and at a prompt on the line's own row.
-    forget_modes()
-    start("env PS1='$ ' bash --norc --noprofile -i")
-    expect(["$"])
-    line(f"stty -g > {WORK}/before")
-    expect(["$"])
+    interactive_shell()
     line(f"TERM=dumb env LC_ALL={UTF8} {shlex.quote(program)}")
     expect(MENU_LINES)
     text("4")
@@ -1289,11 +1307,7 @@ def reader_endings(program):
     suspend_then_resume([DELETE + " ab"])
     line("c")
     expect(["WORD COULD NOT BE FOUND", "", CONTINUE])
-    line("2")
-    expect(["$"])
-    line(f"echo status=$?; stty -g > {WORK}/after")
-    expect(["status=0", "$"])
-    modes_unchanged()
+    back_to_the_shell()
     print("with the editor off, Ctrl-C and SIGTERM ended the run and Ctrl-Z and fg stopped and "
           "continued it, with the terminal's modes as before")
 

@@ -15,7 +15,7 @@ TEST(ReplayChecks, ABrokenTreeStopsTheProgram) {
   // "z" on the lesser-or-equal side of "m": the in-order words are out of order.
   Tree tree;
   tree.root() = tree.slabs().Make("m", "");
-  tree->tl = tree.slabs().Make("z", "");
+  tree.root()->tl = tree.slabs().Make("z", "");
   EXPECT_DEATH(AssertTreeIsSound(tree), "broken tree: in-order words out of order");
 }
 

@@ -1,7 +1,38 @@
 """Sessions typed into the program and compared with the reference model."""
-import subprocess
+import random
+import sys
 
+import capped
 import dialogue
+
+
+class Typed:
+    """The bytes of a session, said token by token, each token followed by
+    a blank that `rng` picks from `blanks`."""
+
+    def __init__(self, rng, blanks):
+        self.rng, self.blanks, self.parts = rng, blanks, []
+
+    def say(self, *tokens):
+        for token in tokens:
+            self.parts.append(token)
+            self.parts.append(self.rng.choice(self.blanks))
+
+    def bytes(self, cut_chance):
+        """The session; with the chance `cut_chance` its input ends anywhere."""
+        data = b"".join(self.parts)
+        if self.rng.random() < cut_chance:
+            data = data[:self.rng.randint(0, len(data))]
+        return data
+
+
+def main(session, count, seed):
+    """For a script given PROGRAM [SESSIONS]: checks SESSIONS (`count`
+    when not given) sessions made by session(rng), rng seeded with `seed`."""
+    program = sys.argv[1]
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else count
+    rng = random.Random(seed)
+    return check(program, (session(rng) for _ in range(count)))
 
 
 def check(program, sessions):
@@ -12,7 +43,7 @@ def check(program, sessions):
     count = 0
     for n, typed in enumerate(sessions):
         expected, status = dialogue.run(typed)
-        got = subprocess.run([program], input=typed, capture_output=True, timeout=30)
+        got = capped.run([program], input=typed, capture_output=True, timeout=30)
         count += 1
         if got.returncode != status or got.stdout != expected or got.stderr:
             print(f"session {n} differs; typed: {typed!r}")

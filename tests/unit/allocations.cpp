@@ -1,8 +1,16 @@
 // Replaces the global operator new and delete of the unit-test binary, the
 // plain and the aligned forms, with ones that count, and that fail while
 // memory is made to run out; the tests are single-threaded.
+//
+// They also bound what one allocation may ask for: text collected without
+// end, as by an echo or a callback that runs away, grows by doubling, and
+// its first request past the bound stops the test process with a message,
+// before it holds more than a few hundred MiB.
 #include "allocations.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -22,8 +30,17 @@ MemoryRunsOut::~MemoryRunsOut() { allowed_plus_one = 0; }
 
 namespace {
 
-// Counts an allocation, or fails it while memory runs out.
-void Count() {
+// Far above what any test asks for at once.
+constexpr std::size_t kMostBytes = std::size_t{256} << 20;
+
+// Counts an allocation of `size` bytes, or fails it while memory runs out.
+void Count(std::size_t size) {
+  if (size > kMostBytes) {
+    std::fprintf(
+        stderr, "an allocation of %zu bytes, past %zu: output that runs away?\n", size, kMostBytes);
+    std::fflush(stderr);
+    ::_exit(3);
+  }
   if (allowed_plus_one == 1) throw std::bad_alloc();
   if (allowed_plus_one > 1) --allowed_plus_one;
   ++all_allocations;
@@ -42,7 +59,7 @@ void Uncount(void* memory) {
 }  // namespace
 
 void* operator new(std::size_t size) {
-  Count();
+  Count(size);
   return Counted(std::malloc(size == 0 ? 1 : size));
 }
 void operator delete(void* memory) noexcept {
@@ -53,7 +70,7 @@ void operator delete(void* memory, std::size_t) noexcept { operator delete(memor
 
 // The aligned forms, which the slab set's chunks come from.
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  Count();
+  Count(size);
   const auto align = static_cast<std::size_t>(alignment);
   return Counted(std::aligned_alloc(align, (size + align - 1) / align * align));
 }

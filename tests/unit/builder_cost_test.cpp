@@ -1,8 +1,8 @@
 // What building costs, counted rather than timed: the entries the builder
-// looks at, for 100,000 words in each order that matters. A builder that
+// visits, for 100,000 words in each order that matters. A builder that
 // walks from the root for every entry gives the same tree, so only this
-// count tells it apart: on sorted words it looks at n * n / 2 entries,
-// billions, where the finger looks at a few per word. The count is checked
+// count tells it apart: on sorted words it visits n * n / 2 entries,
+// billions, where the finger visits a few per word. The count is checked
 // as the words go in, so such a builder fails after a few thousand words,
 // in milliseconds. This binary is built with the builder's counting on.
 #include <gtest/gtest.h>
@@ -59,8 +59,8 @@ std::vector<std::string> Shuffled() {
   return words;
 }
 
-TEST(BuilderCost, LooksAtNoMoreThanAFewTimesNLogNEntriesInAnyOrder) {
-  // Words in no order take about 1.4 n log2 n looks, as a walk from the
+TEST(BuilderCost, VisitsNoMoreThanAFewTimesNLogNEntriesInAnyOrder) {
+  // Words in no order take about 1.4 n log2 n visits, as a walk from the
   // root would: the finger saves little there, and must not cost more.
   const double n_log_n = kWords * std::log2(static_cast<double>(kWords));
   const auto budget = static_cast<std::size_t>(3 * n_log_n);
@@ -84,10 +84,10 @@ TEST(BuilderCost, LooksAtNoMoreThanAFewTimesNLogNEntriesInAnyOrder) {
     }
     tree.root() = builder.Finish();
     EXPECT_LE(builder.visits(), budget)
-        << c.order << ": " << builder.visits() << " looks after " << taken << " of " << kWords
+        << c.order << ": " << builder.visits() << " visits after " << taken << " of " << kWords
         << " words, more than " << budget;
     EXPECT_GT(builder.visits(), 0u) << c.order << ": the count is not on in this build";
-    std::printf("%-14s %9zu looks, %.2f n log2 n\n",
+    std::printf("%-14s %9zu visits, %.2f n log2 n\n",
                 c.order,
                 builder.visits(),
                 static_cast<double>(builder.visits()) / n_log_n);

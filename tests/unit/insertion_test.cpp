@@ -67,7 +67,7 @@ TEST(Placement, MixedOrderGivesTheExpectedShape) {
 
 TEST(Placement, RepeatedWordGoesIntoTheLesserSideOfItsEarlierCopy) {
   auto root = TreeOf({"m", "c", "m", "x"});
-  node& earlier = *root.get();
+  const node& earlier = *root.get();
   ASSERT_EQ(earlier.tl->Word, "c");
   ASSERT_NE(earlier.tl->ptr.get(), nullptr);  // the later m: greater than c, so right of it
   EXPECT_EQ(earlier.tl->ptr->Word, "m");

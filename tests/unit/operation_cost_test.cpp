@@ -1,8 +1,8 @@
 // What Add, Update and Delete cost, counted rather than timed: the entries
-// and index slots they look at, on trees whose walks from the root are as
+// and index slots they visit, on trees whose walks from the root are as
 // long as walks get. The walk from the root finds the same places, so only
-// this count tells it apart: on a chain of 100,000 entries it looks at tens
-// of thousands of entries an operation, where the index looks at a few
+// this count tells it apart: on a chain of 100,000 entries it visits tens
+// of thousands of entries an operation, where the index visits a few
 // dozen. The count is checked as the operations go, so an operation that
 // walks the chain fails in a fraction of a second. This binary is built with
 // the tree's and the index's counting on.
@@ -99,9 +99,9 @@ const char* Name(Operation operation) {
 
 // Runs the operations on a fresh tree of the shape, which uses the index as
 // `use` says, stopping once they have cost more than `budget` an operation;
-// returns the looks an operation took, on average over those run.
-double LooksPerOperation(const Shape& shape, Operation operation, double budget,
-                         const IndexUse& use = IndexUse()) {
+// returns the visits an operation took, on average over those run.
+double VisitsPerOperation(const Shape& shape, Operation operation, double budget,
+                          const IndexUse& use = IndexUse()) {
   Tree tree = shape.make(shape.entries);
   tree.UseIndex(use);
   std::mt19937 rng(5);
@@ -120,21 +120,21 @@ double LooksPerOperation(const Shape& shape, Operation operation, double budget,
   return static_cast<double>(tree.visits() - before) / static_cast<double>(done);
 }
 
-// The budget: a small multiple of log2 n looks an operation, the building
+// The budget: a small multiple of log2 n visits an operation, the building
 // of the index, spread over the operations, included.
 double Budget(const Shape& shape) { return 6 * std::log2(static_cast<double>(shape.entries)); }
 
-TEST(OperationCost, LooksAtAFewTimesLog2NEntriesAnOperationOnTheLongestWalks) {
+TEST(OperationCost, VisitsAFewTimesLog2NEntriesAnOperationOnTheLongestWalks) {
   for (const Shape& shape : kShapes) {
     for (Operation operation : {Operation::kUpdate, Operation::kDelete, Operation::kAdd}) {
       const double budget = Budget(shape);
-      const double looks = LooksPerOperation(shape, operation, budget);
-      EXPECT_LE(looks, budget) << shape.name << ", " << Name(operation);
-      std::printf("%-20s %-15s %7.1f looks an operation, %.2f log2 n\n",
+      const double visits = VisitsPerOperation(shape, operation, budget);
+      EXPECT_LE(visits, budget) << shape.name << ", " << Name(operation);
+      std::printf("%-20s %-15s %7.1f visits an operation, %.2f log2 n\n",
                   shape.name,
                   Name(operation),
-                  looks,
-                  looks / std::log2(static_cast<double>(shape.entries)));
+                  visits,
+                  visits / std::log2(static_cast<double>(shape.entries)));
     }
   }
 }
@@ -145,20 +145,20 @@ TEST(OperationCost, WalkingFromTheRootBreaksTheBudget) {
   const IndexUse walk_only{IndexUse::When::kNever, OrderIndex::kMaxSlots};
   const Shape& chain = kShapes[0];
   const double budget = Budget(chain);
-  EXPECT_GT(LooksPerOperation(chain, Operation::kUpdate, budget, walk_only), budget);
-  EXPECT_GT(LooksPerOperation(chain, Operation::kDelete, budget, walk_only), budget);
+  EXPECT_GT(VisitsPerOperation(chain, Operation::kUpdate, budget, walk_only), budget);
+  EXPECT_GT(VisitsPerOperation(chain, Operation::kDelete, budget, walk_only), budget);
   // Ascending additions need no walk at all (below); another copy of a
   // word goes to the end of its run of copies, which only the index finds
   // without walking the run.
   const Shape& copies = kShapes[2];
-  EXPECT_GT(LooksPerOperation(copies, Operation::kAdd, Budget(copies), walk_only), Budget(copies));
+  EXPECT_GT(VisitsPerOperation(copies, Operation::kAdd, Budget(copies), walk_only), Budget(copies));
 }
 
 // A word greater than every other hangs on the greater side of the last
 // entry, which the tree keeps: on the chain, after one walk along the
-// greater sides to find it, each such addition looks at that entry alone,
+// greater sides to find it, each such addition visits that entry alone,
 // and the index is never built, so its memory is never spent.
-TEST(OperationCost, AscendingAdditionsLookAtOneEntryEachWithoutTheIndex) {
+TEST(OperationCost, AscendingAdditionsVisitOneEntryEachWithoutTheIndex) {
   const Shape& chain = kShapes[0];
   Tree tree = chain.make(chain.entries);
   const std::size_t before = tree.visits();

@@ -1,7 +1,7 @@
 // The order index on its own, against a plain sequence, and the tree's use of
 // it against the walk from the root: random operations on trees of every
-// shape, with blocks of a few slots so that splits, merges upwards and
-// packing happen often.
+// shape, with blocks of a few slots so that splits, emptied blocks dropped,
+// roots giving way to their one child, and packing happen often.
 #include <gtest/gtest.h>
 
 #include <algorithm>

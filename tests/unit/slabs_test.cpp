@@ -3,6 +3,7 @@
 // meanings, whatever the tree holds; and the checker that holds a tree to it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,17 @@ TEST(Slabs, TheCheckerFindsAnEntryOutsideTheTree) {
   EXPECT_EQ(InspectTree(tree).fault, "2 entries in the tree, 3 made and not freed");
   tree.root()->ptr = std::move(lost);
   EXPECT_TRUE(InspectTree(tree).sound());
+}
+
+// And an entry reached by two links is a fault, though the entries reached
+// are in order and as many as the slab set holds, when counted once each.
+TEST(Slabs, TheCheckerFindsAnEntryReachedByTwoLinks) {
+  Tree tree = TreeOf({"m", "m"});  // the second copy on the first's lesser side
+  Link& greater = tree.root()->ptr;
+  // A second link to the second copy, as a copy of a link would make it.
+  std::memcpy(static_cast<void*>(&greater), &tree.root()->tl, sizeof(Link));
+  EXPECT_EQ(InspectTree(tree).fault, "an entry is reached by two links");
+  std::memset(static_cast<void*>(&greater), 0, sizeof(Link));  // undone: the link is empty again
 }
 
 }  // namespace

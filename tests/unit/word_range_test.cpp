@@ -125,9 +125,9 @@ TEST(WordsStartingWith, AgreesWithFilteringEveryWord) {
 }
 
 // A tree of 4,096 words hung so that it is balanced: a prefix matching ten of
-// them looks at the path down to the first and at the range, some dozens of
-// entries, where a walk of the whole tree would look at all 4,096.
-TEST(WordsStartingWith, LooksOnlyAtTheRangeOfMatches) {
+// them visits the path down to the first and the range, some dozens of
+// entries, where a walk of the whole tree would visit all 4,096.
+TEST(WordsStartingWith, VisitsOnlyTheRangeOfMatches) {
   std::vector<std::string> order;  // each range's middle word before its halves
   std::vector<std::pair<int, int>> ranges = {{0, 4096}};
   for (std::size_t i = 0; i < ranges.size(); ++i) {
