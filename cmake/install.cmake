@@ -1,6 +1,24 @@
 # What `cmake --install` puts where: the program in bin/ and its manual page
 # in share/man/man1/. From the same rules CPack makes a Debian package, which
 # puts them under /usr, and a .tar.gz of the same files for other systems.
+
+# Windows: a .zip holding dictionary.exe, which needs no DLL beside it (the
+# C and C++ runtimes are linked into it), the README and the licence, all
+# at the top of the folder it unpacks to. Nothing else below applies there.
+if(WIN32)
+  install(TARGETS dictionary RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  endif()
+  set(CPACK_PACKAGE_NAME dictionary)
+  set(CPACK_PACKAGE_VENDOR "dictionary maintainers")
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
+
 include(GNUInstallDirs)
 install(TARGETS dictionary RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/dictionary.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

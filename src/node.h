@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "builtins.h"
 #include "compact_string.h"
 
 struct node;
@@ -112,7 +113,7 @@ inline Link& SideFor(node& entry, const std::string& key) {
 // those bytes arrive. Only for an entry that exists.
 inline void PrefetchEntry(const node* entry) {
 #if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(entry);
+  Prefetch(entry);
 #else
   (void)entry;
 #endif

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <initializer_list>
 
-#include "would_block.h"
+#include "platform/would_block.h"
 
 // The handlers call only functions that are safe in a signal handler; the
 // redraw waits for the wait for a key that they interrupt. (libedit's own
