@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-#if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_IX86))
-#include <intrin.h>
-#include <xmmintrin.h>
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <cstdlib>  // _byteswap_uint64
+#if defined(_M_X64) || defined(_M_IX86)
+#include <xmmintrin.h>  // _mm_prefetch
+#endif
 #endif
 
 // Asks for the cache line at `address` to be brought in, without waiting for

@@ -11,8 +11,8 @@
 
 namespace editor {
 
-// At a console, its output code page is UTF-8 for the run
-// (PrepareStandardStreams), so stored text is shown by the rule for UTF-8.
+// Output to a console is shown as UTF-8 whatever its code page
+// (standard_streams.cpp), so stored text is shown by the rule for UTF-8.
 Terminal ThisTerminal() {
   Terminal terminal;
   terminal.input = platform::StandardInputIsTerminal();
