@@ -3,6 +3,21 @@
 # machine-readable copyright file) and the changelog. From the same rules
 # CPack makes a Debian package, which puts them under /usr, and a .tar.gz of
 # the same files for other systems.
+
+# Windows: a .zip holding dictionary.exe, which needs no DLL beside it (the
+# C and C++ runtimes are linked into it), the README and the licence, all
+# at the top of the folder it unpacks to. Nothing else below applies there.
+if(WIN32)
+  install(TARGETS dictionary RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_PACKAGE_NAME dictionary)
+  set(CPACK_PACKAGE_VENDOR "the dictionary authors")
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
+
 include(GNUInstallDirs)
 set(DICTIONARY_MAINTAINER "The dictionary authors <dictionary@example.org>"
     CACHE STRING "Who the packages name as their maintainer, as: Name <address>")

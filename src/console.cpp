@@ -1,7 +1,5 @@
 #include "console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -11,17 +9,14 @@
 #include <utility>
 
 #include "console_streams.h"
+#include "platform/standard_streams.h"
 #include "show_typed.h"
 #include "whitespace.h"
-#include "would_block.h"
 
 namespace console {
 namespace {
 
 // ---- State -----------------------------------------------------------------
-
-long ReadStandardInput(char* into, std::size_t room);
-long WriteStandardOutput(const char* from, std::size_t size);
 
 // Where the console stands: every field but the streams, the buffers' bytes
 // and the line the editor gave. Use starts afresh with one assignment.
@@ -49,7 +44,7 @@ constexpr std::size_t kInputBufferBytes = 1 << 16;  // the most one read takes i
 struct State : Marks {
   // The standard streams until Prepare or a test says otherwise, so that a
   // failure before start-up is done is still reported.
-  Streams streams{ReadStandardInput, WriteStandardOutput};
+  Streams streams{platform::ReadStandardInput, platform::WriteStandardOutput};
   std::array<char, kInputBufferBytes> in;
   std::array<char, kOutputBufferBytes> out;
 
@@ -251,22 +246,12 @@ bool NothingLeft() {
   return false;
 }
 
-// ---- The standard streams --------------------------------------------------
-
-long ReadStandardInput(char* into, std::size_t room) {
-  return ReadWaiting(STDIN_FILENO, into, room);
-}
-
-long WriteStandardOutput(const char* from, std::size_t size) {
-  return WriteWaiting(STDOUT_FILENO, from, size);
-}
-
 }  // namespace
 
 Streams StandardStreams(const editor::Terminal& terminal, const editor::Readers& readers) {
-  editor::Input input = editor::ReaderFor(terminal, readers, ReadStandardInput);
+  editor::Input input = editor::ReaderFor(terminal, readers, platform::ReadStandardInput);
   return Streams{std::move(input.bytes),
-                 WriteStandardOutput,
+                 platform::WriteStandardOutput,
                  terminal.output,
                  terminal.utf8,
                  std::move(input.lines)};

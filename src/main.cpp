@@ -7,8 +7,10 @@
 #include "editor/key_reader.h"
 #include "editor/line_editor.h"
 #include "menu.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+  platform::PrepareStandardStreams();
   if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
   return RunMenu([] { console::Prepare({editor::kLineEditor, editor::StartKeyReader}); });
 }

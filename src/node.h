@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "builtins.h"
 #include "compact_string.h"
 
 struct node;
@@ -111,7 +112,7 @@ inline Link& SideFor(node& entry, const std::string& key) {
 // those waits overlap. Changes nothing but when its bytes arrive. Only for an entry that exists.
 inline void PrefetchEntry(const node* entry) {
 #if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(entry);
+  Prefetch(entry);
 #else
   (void)entry;
 #endif

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "builtins.h"
 #include "walk.h"
 
 // ---- The blocks -----------------------------------------------------------
@@ -71,7 +72,7 @@ std::uint64_t Prefix(const std::string& word) {
 #if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   if (word.size() >= 8) {
     std::memcpy(&prefix, word.data(), 8);
-    return __builtin_bswap64(prefix);
+    return ByteSwap64(prefix);
   }
 #endif
   for (std::size_t i = 0; i < 8; ++i) {
@@ -85,7 +86,7 @@ std::uint64_t Prefix(const std::string& word) {
 void PrefetchBytes(const void* start, std::size_t bytes) {
 #if defined(__GNUC__) || defined(__clang__)
   const char* from = static_cast<const char*>(start);
-  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(from + at);
+  for (std::size_t at = 0; at < bytes; at += 64) Prefetch(from + at);
 #else
   (void)start;
   (void)bytes;

@@ -3,9 +3,7 @@
 #include <new>
 #include <utility>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "platform/pages.h"
 
 // A chunk starts with this header, padded to an entry's alignment (a cache
 // line); its places for entries follow it.
@@ -55,12 +53,10 @@ Link Slabs::Make(std::string&& word, std::string_view meaning_typed) {
   if (next_ == end_) {
     static_assert(sizeof(Chunk) == alignof(node), "the header takes the room of one alignment");
     auto* chunk = static_cast<Chunk*>(::operator new(kChunkBytes, kChunkAlignment));
-#if defined(MADV_HUGEPAGE)
     // Backing a chunk with one huge page rather than 512 small ones spares
     // 511 page faults and keeps the walks' address translations in fewer
-    // cache entries. Only advice: where the kernel declines, nothing changes.
-    madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
-#endif
+    // cache entries. Only advice: where it is not taken, nothing changes.
+    platform::AdviseHugePages(chunk, kChunkBytes);
     chunk->older = newest_;
     newest_ = chunk;
     next_ = chunk->first();

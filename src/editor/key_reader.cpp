@@ -10,7 +10,7 @@
 
 #include "editor/terminal_modes.h"
 #include "editor/typed_line.h"
-#include "would_block.h"
+#include "platform/would_block.h"
 
 namespace editor {
 namespace {

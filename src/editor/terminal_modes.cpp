@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "would_block.h"
+#include "platform/would_block.h"
 
 // The handlers call only functions that are safe in a signal handler; the
 // redraw waits for the wait for a key that they interrupt. (libedit's own

@@ -68,15 +68,24 @@ void operator delete(void* memory) noexcept {
 }
 void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
 
-// The aligned forms, which the slab set's chunks come from.
+// The aligned forms, which the slab set's chunks come from. Windows's C
+// library has no aligned_alloc, and its aligned blocks are freed apart.
 void* operator new(std::size_t size, std::align_val_t alignment) {
   Count(size);
   const auto align = static_cast<std::size_t>(alignment);
+#if defined(_WIN32)
+  return Counted(_aligned_malloc(size == 0 ? 1 : size, align));
+#else
   return Counted(std::aligned_alloc(align, (size + align - 1) / align * align));
+#endif
 }
 void operator delete(void* memory, std::align_val_t) noexcept {
   Uncount(memory);
+#if defined(_WIN32)
+  _aligned_free(memory);
+#else
   std::free(memory);
+#endif
 }
 void operator delete(void* memory, std::size_t, std::align_val_t alignment) noexcept {
   operator delete(memory, alignment);

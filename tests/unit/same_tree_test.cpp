@@ -359,8 +359,10 @@ TEST(SameTree, CreateGivesTheSameTreeWhenTheBuildersWalksGrowLong) {
     bool handed_over;  // whether the builder's walks grow long
   } cases[] = {{"two branches", true}, {"zigzag", false}, {"random", false}};
   for (const auto& [name, handed_over] : cases) {
-    const Order& order = *std::find_if(
-        Orders().begin(), Orders().end(), [&](const Order& o) { return o.name == name; });
+    const Order& order =
+        *std::find_if(Orders().begin(), Orders().end(), [wanted = name](const Order& o) {
+          return o.name == wanted;
+        });
     Rng rng(9);
     const std::vector<std::string> words = order.make(rng, 3000);
     std::string typed;

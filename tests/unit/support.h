@@ -136,9 +136,10 @@ class ScriptedConsole {
     }
     if (short_writes_) size = std::min(size, 1 + call % 7);
     if (size > output_limit_ - written_) {
-      dprintf(report_fd_,
-              "scripted console: the output passed %zu bytes: a listing that runs away?\n",
-              output_limit_);
+      std::fprintf(report_,
+                   "scripted console: the output passed %zu bytes: a listing that runs away?\n",
+                   output_limit_);
+      std::fflush(report_);
       std::abort();
     }
     written_ += size;
@@ -154,7 +155,7 @@ class ScriptedConsole {
   // Where the report of a runaway goes: standard error as it was when the
   // first scripted console was made, so that a test that captures standard
   // error meanwhile does not swallow it.
-  inline static const int report_fd_ = ::dup(STDERR_FILENO);
+  inline static std::FILE* const report_ = fdopen(::dup(STDERR_FILENO), "w");
 
   std::string typed_;
   std::size_t read_ = 0;  // how much of typed_ the console has read

@@ -1,6 +1,7 @@
 // The error of a call on a descriptor that does not block and was not ready,
 // and the waits that let such a descriptor be read and written as one that
-// blocks.
+// blocks. POSIX only: the POSIX side of the standard streams and the editor
+// use it.
 #pragma once
 
 #include <poll.h>

@@ -1,0 +1,118 @@
+#include "platform/console_text.h"
+
+namespace platform {
+namespace {
+
+constexpr char32_t kReplacement = 0xfffd;
+
+bool IsHigh(char32_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+bool IsLow(char32_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+
+// Writes `code` as UTF-8 at `out`; returns the byte after it.
+char* PutUtf8(char32_t code, char* out) {
+  const auto put = [&out](std::uint32_t byte) { *out++ = static_cast<char>(byte); };
+  if (code < 0x80) {
+    put(code);
+  } else if (code < 0x800) {
+    put(0xc0 | code >> 6);
+    put(0x80 | (code & 0x3f));
+  } else if (code < 0x10000) {
+    put(0xe0 | code >> 12);
+    put(0x80 | (code >> 6 & 0x3f));
+    put(0x80 | (code & 0x3f));
+  } else {
+    put(0xf0 | code >> 18);
+    put(0x80 | (code >> 12 & 0x3f));
+    put(0x80 | (code >> 6 & 0x3f));
+    put(0x80 | (code & 0x3f));
+  }
+  return out;
+}
+
+// Writes `code` as UTF-16 at `out`; returns the unit after it.
+char16_t* PutUtf16(char32_t code, char16_t* out) {
+  if (code >= 0x10000) {
+    code -= 0x10000;
+    *out++ = static_cast<char16_t>(0xd800 + (code >> 10));
+    *out++ = static_cast<char16_t>(0xdc00 + (code & 0x3ff));
+  } else {
+    *out++ = static_cast<char16_t>(code);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::size_t TypedText::Take(std::u16string_view units, char* out) {
+  if (ended_ || units.empty()) return 0;
+  if (line_start_ && units.front() == u'\x1a') {
+    ended_ = true;
+    return 0;
+  }
+  line_start_ = units.back() == u'\n';
+  char* const start = out;
+  for (const char32_t unit : units) {
+    if (high_ != 0) {
+      const char32_t high = high_;
+      high_ = 0;
+      if (IsLow(unit)) {
+        out = PutUtf8(0x10000 + ((high - 0xd800) << 10) + (unit - 0xdc00), out);
+        continue;
+      }
+      out = PutUtf8(kReplacement, out);
+    }
+    if (IsHigh(unit)) {
+      high_ = static_cast<char16_t>(unit);
+    } else {
+      out = PutUtf8(IsLow(unit) ? kReplacement : unit, out);
+    }
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+std::size_t ShownText::Take(std::string_view bytes, char16_t* out) {
+  char16_t* const start = out;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+    if (needed_ > 0) {
+      if (byte < least_ || byte > most_) {
+        // The sequence is cut short; the byte is looked at again as a start.
+        out = PutUtf16(kReplacement, out);
+        needed_ = 0;
+        least_ = 0x80;
+        most_ = 0xbf;
+        continue;
+      }
+      code_ = code_ << 6 | (byte & 0x3fu);
+      least_ = 0x80;
+      most_ = 0xbf;
+      if (--needed_ == 0) out = PutUtf16(code_, out);
+      ++at;
+      continue;
+    }
+    ++at;
+    if (byte < 0x80) {
+      *out++ = byte;
+    } else if (byte >= 0xc2 && byte <= 0xdf) {
+      code_ = byte & 0x1fu;
+      needed_ = 1;
+    } else if (byte >= 0xe0 && byte <= 0xef) {
+      code_ = byte & 0x0fu;
+      needed_ = 2;
+      // No overlong form, and no surrogate.
+      if (byte == 0xe0) least_ = 0xa0;
+      if (byte == 0xed) most_ = 0x9f;
+    } else if (byte >= 0xf0 && byte <= 0xf4) {
+      code_ = byte & 0x07u;
+      needed_ = 3;
+      // No overlong form, and nothing past U+10FFFF.
+      if (byte == 0xf0) least_ = 0x90;
+      if (byte == 0xf4) most_ = 0x8f;
+    } else {
+      out = PutUtf16(kReplacement, out);
+    }
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+}  // namespace platform
