@@ -8,7 +8,9 @@
 
 #include "console.h"
 #include "console_streams.h"
+#ifndef _WIN32
 #include "editor/prompt_history.h"
+#endif
 #include "menu.h"
 #include "support.h"
 
@@ -221,6 +223,7 @@ TEST(LineEditorInput, TheScreenShowsWhatThePipedRunPrints) {
 
 }  // namespace
 
+#ifndef _WIN32  // Windows' console keeps its own history: there are no kinds there
 // Each prompt of the dialogue, as the editor is handed it, goes to the
 // history of its kind: a session with one answer a line meets every one.
 TEST(LineEditorInput, EachPromptOfTheDialogueHasTheHistoryOfItsKind) {
@@ -258,3 +261,4 @@ TEST(LineEditorInput, EachPromptOfTheDialogueHasTheHistoryOfItsKind) {
         << "answer " << i << " at " << console.calls()[i].prompt;
   }
 }
+#endif
