@@ -1,0 +1,374 @@
+// The sort, and the pass that builds the tree from the sorted entries.
+//
+// The sort works on records of 16 bytes: an entry's link and a head, seven
+// bytes of its word from a known depth with, in the lowest byte, how many of
+// those seven the word has. Every record of a range being sorted shares its
+// first `depth` bytes with the others, so heads order the range exactly as
+// far as they reach; only records whose heads are equal and full need a
+// deeper look, which loads the next seven bytes past those known to be
+// shared and never compares the shared ones again. Words typed sorted, or in
+// reverse, are found so by one pass and not sorted at all. Otherwise a radix
+// sort on the heads' bytes, in place, orders them, and short ranges are
+// finished by insertion. Copies of one word go later-typed first, by their
+// place in the slabs.
+#include "sorted_build.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "slabs.h"
+
+namespace {
+
+constexpr std::size_t kHeadBytes = 7;  // word bytes in a head; its lowest byte counts them
+
+// The head of `word` at `depth`: bytes depth.. of the word, highest first,
+// zero past its end, and how many of the seven it has. Heads compare as
+// the words' bytes from `depth` on do, as far as seven bytes: where two
+// words have the same bytes there, the shorter is a prefix of the longer.
+std::uint64_t HeadAt(const std::string& word, std::size_t depth) {
+  const std::size_t left = word.size() > depth ? word.size() - depth : 0;
+  const std::size_t taken = std::min(left, kHeadBytes);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(word.data()) + depth;
+  std::uint64_t head = taken;
+  for (std::size_t i = 0; i < taken; ++i) head |= std::uint64_t{bytes[i]} << (56 - 8 * i);
+  return head;
+}
+
+// Whether a head holds all of its word's remaining bytes, so that equal
+// heads of such words mean equal words.
+bool Complete(std::uint64_t head) { return (head & 0xff) < kHeadBytes; }
+
+// An entry on its way through the sort. After the sort, `head` holds the
+// entry's typing rank instead, and, once its link is in the tree, the
+// record's place serves the pass's stack.
+struct Record {
+  std::uint64_t head;
+  Link entry;
+};
+
+// Typing ranks from entries' addresses. A new tree's slab set hands its
+// entries out in order, chunk after chunk, and a chunk is aligned to its
+// size; so an entry's rank is its chunk's place among the chunks, in the
+// order they were first used, then its offset in the chunk.
+class Ranks {
+ public:
+  static constexpr std::size_t kChunkBytes = Slabs::kChunkBytes;
+  static_assert((kChunkBytes & (kChunkBytes - 1)) == 0, "a chunk's size is a power of two");
+
+  static std::uintptr_t ChunkOf(const node* entry) {
+    return reinterpret_cast<std::uintptr_t>(entry) & ~(kChunkBytes - 1);
+  }
+
+  // Takes the chunks in the order first used; may throw std::bad_alloc.
+  explicit Ranks(std::vector<std::uintptr_t> chunks) : chunks_(std::move(chunks)) {
+    std::size_t size = 4;
+    while (size < 2 * chunks_.size()) size *= 2;
+    slots_.assign(size, Slot{0, 0});
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+      std::size_t at = SlotFor(chunks_[i]);
+      while (slots_[at].chunk != 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = Slot{chunks_[i], static_cast<std::uint32_t>(i)};
+    }
+  }
+
+  std::uint64_t Of(const node* entry) const {
+    const std::uintptr_t chunk = ChunkOf(entry);
+    std::size_t at = SlotFor(chunk);
+    while (slots_[at].chunk != chunk) at = (at + 1) & (slots_.size() - 1);
+    return std::uint64_t{slots_[at].place} * kChunkBytes + (reinterpret_cast<std::uintptr_t>(entry) - chunk);
+  }
+
+  node* EntryOf(std::uint64_t rank) const {
+    char* chunk = reinterpret_cast<char*>(chunks_[rank / kChunkBytes]);
+    return reinterpret_cast<node*>(chunk + rank % kChunkBytes);
+  }
+
+ private:
+  struct Slot {
+    std::uintptr_t chunk;  // 0: free
+    std::uint32_t place;
+  };
+  std::size_t SlotFor(std::uintptr_t chunk) const {
+    return static_cast<std::size_t>((chunk / kChunkBytes) * 0x9E3779B97F4A7C15u >> 40) &
+           (slots_.size() - 1);
+  }
+
+  std::vector<std::uintptr_t> chunks_;  // in the order first used
+  std::vector<Slot> slots_;             // open addressing over the chunks
+};
+
+// The first place from `from` on where `left` and `right` differ, or the
+// shorter one's size; compared eight bytes at a time.
+std::size_t CommonUpTo(const std::string& left, const std::string& right, std::size_t from) {
+  const std::size_t common = std::min(left.size(), right.size());
+  std::size_t i = from;
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t l;
+    std::uint64_t r;
+    std::memcpy(&l, left.data() + i, 8);
+    std::memcpy(&r, right.data() + i, 8);
+    if (l != r) break;
+  }
+  while (i < common && left[i] == right[i]) ++i;
+  return i;
+}
+
+class Sorter {
+ public:
+  Sorter(const Ranks& ranks, VisitCount& looks) : ranks_(ranks), looks_(looks) {}
+
+  // Sorts [first, last), whose words share their first `depth` bytes and
+  // whose heads are taken at `depth` and equal in their first `digit`
+  // bytes.
+  void Sort(Record* first, Record* last, std::size_t depth, int digit);
+
+ private:
+  static constexpr std::size_t kShort = 24;  // ranges finished by insertion
+
+  // Whether `a` goes before `b` in the in-order sequence; their heads are
+  // taken at `depth`.
+  bool Before(const Record& a, const Record& b, std::size_t depth) const {
+    if (a.head != b.head) return a.head < b.head;
+    if (!Complete(a.head)) {
+      const std::string& l = a.entry->Word;
+      const std::string& r = b.entry->Word;
+      const std::size_t at = CommonUpTo(l, r, depth + kHeadBytes);
+      if (at < l.size() && at < r.size()) {
+        return static_cast<unsigned char>(l[at]) < static_cast<unsigned char>(r[at]);
+      }
+      if (l.size() != r.size()) return l.size() < r.size();
+    }
+    return ranks_.Of(a.entry.get()) > ranks_.Of(b.entry.get());  // the later copy first
+  }
+  void InsertionSort(Record* first, Record* last, std::size_t depth) const;
+  // Copies of one word: the later typed first.
+  void SortCopies(Record* first, Record* last) const;
+
+  const Ranks& ranks_;
+  VisitCount& looks_;
+};
+
+void Sorter::InsertionSort(Record* first, Record* last, std::size_t depth) const {
+  for (Record* i = first + 1; i < last; ++i) {
+    if (!Before(*i, *(i - 1), depth)) continue;
+    Record moving = std::move(*i);
+    Record* j = i;
+    for (; j > first && Before(moving, *(j - 1), depth); --j) *j = std::move(*(j - 1));
+    *j = std::move(moving);
+  }
+}
+
+void Sorter::SortCopies(Record* first, Record* last) const {
+  for (Record* r = first; r != last; ++r) r->head = ranks_.Of(r->entry.get());
+  std::sort(first, last, [](const Record& a, const Record& b) { return a.head > b.head; });
+}
+
+// The first of the eight bytes in which `diff`, two heads' difference, is
+// not zero; `diff` must not be zero.
+int FirstDifferentByte(std::uint64_t diff) {
+  int digit = 0;
+  while ((diff >> (56 - 8 * digit) & 0xff) == 0) ++digit;
+  return digit;
+}
+
+// A radix sort on one byte of the heads at a time, in place: the records
+// are counted into 256 buckets, then swapped round until each sits in its
+// bucket. Bytes that all the records share are skipped: the count finds
+// them too. Where all the heads are equal and full, every word goes on
+// past them with the same bytes as far as the words' common prefix, which
+// one pass finds, and the heads are taken again from its end. The largest
+// bucket is sorted by the loop, the others by a call, so that calls never
+// nest deeper than the log of the records' number.
+void Sorter::Sort(Record* first, Record* last, std::size_t depth, int digit) {
+  for (;;) {
+    const auto size = static_cast<std::size_t>(last - first);
+    if (size < 2) return;
+    if (size <= kShort) {
+      looks_.Add(size);
+      InsertionSort(first, last, depth);
+      return;
+    }
+    const int shift = 56 - 8 * digit;
+    std::size_t count[256] = {};
+    std::uint64_t diff = 0;  // the bits in which some head differs from the first
+    for (Record* r = first; r != last; ++r) {
+      ++count[(r->head >> shift) & 0xff];
+      diff |= r->head ^ first->head;
+    }
+    looks_.Add(size);
+    if (diff == 0) {
+      if (Complete(first->head)) {
+        SortCopies(first, last);
+        return;
+      }
+      // Every word has its head's seven bytes and more: skip all they share.
+      const std::string& word = first->entry->Word;
+      std::size_t common = word.size();
+      for (Record* r = first + 1; r != last; ++r)
+        common = std::min(common, CommonUpTo(word, r->entry->Word, depth + kHeadBytes));
+      depth = common;
+      for (Record* r = first; r != last; ++r) r->head = HeadAt(r->entry->Word, depth);
+      looks_.Add(2 * size);
+      digit = 0;
+      continue;
+    }
+    if (count[(first->head >> shift) & 0xff] == size) {
+      digit = FirstDifferentByte(diff);
+      continue;
+    }
+    Record* end[256];
+    Record* fill[256];
+    std::size_t largest = 0;
+    Record* place = first;
+    for (std::size_t b = 0; b < 256; ++b) {
+      fill[b] = place;
+      place += count[b];
+      end[b] = place;
+      if (count[b] > count[largest]) largest = b;
+    }
+    for (std::size_t b = 0; b < 256; ++b) {
+      while (fill[b] != end[b]) {
+        std::size_t value = (fill[b]->head >> shift) & 0xff;
+        while (value != b) {
+          std::swap(*fill[b], *fill[value]++);
+          value = (fill[b]->head >> shift) & 0xff;
+        }
+        ++fill[b];
+      }
+    }
+    if (digit < 7) {
+      for (std::size_t b = 0; b < 256; ++b) {
+        if (b != largest && count[b] > 1) Sort(end[b] - count[b], end[b], depth, digit + 1);
+      }
+      first = end[largest] - count[largest];
+      last = end[largest];
+      ++digit;
+      continue;
+    }
+    // The last byte, how many word bytes the heads hold: each bucket's heads
+    // are equal.
+    for (std::size_t b = 0; b < 256; ++b) {
+      if (b != largest && count[b] > 1) Sort(end[b] - count[b], end[b], depth, 0);
+    }
+    first = end[largest] - count[largest];
+    last = end[largest];
+    digit = 0;
+  }
+}
+
+// How the words typed stand to each other: all in order, each after the one
+// before; all in reverse, each no greater than the one before; or neither.
+enum class Typed { kAscending, kDescending, kMixed };
+
+Typed TypedOrder(const Record* records, std::size_t size, VisitCount& looks) {
+  bool ascending = true;
+  bool descending = true;
+  for (std::size_t i = 1; i < size && (ascending || descending); ++i) {
+    const Record& a = records[i - 1];
+    const Record& b = records[i];
+    looks.Add();
+    int order = a.head < b.head ? -1 : a.head > b.head ? 1 : 0;
+    if (order == 0 && !Complete(a.head)) {
+      const std::string& l = a.entry->Word;
+      const std::string& r = b.entry->Word;
+      const std::size_t at = CommonUpTo(l, r, kHeadBytes);
+      if (at < l.size() && at < r.size()) {
+        order = static_cast<unsigned char>(l[at]) < static_cast<unsigned char>(r[at]) ? -1 : 1;
+      } else {
+        order = l.size() < r.size() ? -1 : l.size() > r.size() ? 1 : 0;
+      }
+    }
+    ascending = ascending && order < 0;
+    descending = descending && order >= 0;
+  }
+  return ascending ? Typed::kAscending : descending ? Typed::kDescending : Typed::kMixed;
+}
+
+// Builds the tree of the sorted records, whose heads hold typing ranks, and
+// hands over its root. The stack holds the greater-side spine of the tree
+// built so far, from the root down: ranks rising, the entry typed last on
+// it at the top. A new entry, the greatest so far in order, takes off the
+// stack every entry typed after it, whose subtree goes to its lesser side,
+// and hangs on the greater side of the entry left on top. The stack grows
+// by one at most per record, in the records already taken.
+Link CartesianPass(Record* records, std::size_t size, const Ranks& ranks, VisitCount& looks) {
+  Link root;
+  std::size_t top = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint64_t rank = records[i].head;
+    Link entry = std::move(records[i].entry);
+    const std::size_t before = top;
+    while (top > 0 && records[top - 1].head > rank) --top;
+    Link& spot = top > 0 ? ranks.EntryOf(records[top - 1].head)->ptr : root;
+    if (top != before) entry->tl = std::move(spot);
+    spot = std::move(entry);
+    records[top++].head = rank;
+  }
+  looks.Add(size);
+  return root;
+}
+
+}  // namespace
+
+void TypedRun::Append(Link entry) {
+  node* appended = entry.get();
+  if (last_ == nullptr) {
+    first_ = std::move(entry);
+  } else {
+    last_->ptr = std::move(entry);
+  }
+  last_ = appended;
+  ++size_;
+}
+
+void TypedRun::HangOneByOne(Tree& tree) noexcept {
+  while (first_) {
+    Link entry = std::move(first_);
+    first_ = std::move(entry->ptr);
+    tree.Hang(std::move(entry));
+  }
+}
+
+void TypedRun::BuildInto(Tree& tree) noexcept {
+  const std::size_t size = std::exchange(size_, 0);
+  last_ = nullptr;
+  if (size == 0) return;
+  std::unique_ptr<Record[]> records;
+  std::unique_ptr<Ranks> ranks;
+  try {
+    std::vector<std::uintptr_t> chunks;
+    for (const node* entry = first_.get(); entry != nullptr; entry = entry->ptr.get()) {
+      if (chunks.empty() || chunks.back() != Ranks::ChunkOf(entry))
+        chunks.push_back(Ranks::ChunkOf(entry));
+    }
+    ranks = std::make_unique<Ranks>(std::move(chunks));
+    records.reset(new Record[size]);
+  } catch (const std::bad_alloc&) {
+    HangOneByOne(tree);
+    return;
+  }
+  looks_.Add(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    Link entry = std::move(first_);
+    first_ = std::move(entry->ptr);
+    records[i].head = HeadAt(entry->Word, 0);
+    records[i].entry = std::move(entry);
+  }
+  Record* const first = records.get();
+  Record* const last = first + size;
+  switch (TypedOrder(first, size, looks_)) {
+    case Typed::kAscending: break;
+    // Copies typed in a row are then in reverse typing order, as they go.
+    case Typed::kDescending: std::reverse(first, last); break;
+    case Typed::kMixed: Sorter(*ranks, looks_).Sort(first, last, 0, 0); break;
+  }
+  for (Record* r = first; r != last; ++r) r->head = ranks->Of(r->entry.get());
+  tree.root() = CartesianPass(first, size, *ranks, looks_);
+}
