@@ -82,7 +82,8 @@ class Ranks {
     const std::uintptr_t chunk = ChunkOf(entry);
     std::size_t at = SlotFor(chunk);
     while (slots_[at].chunk != chunk) at = (at + 1) & (slots_.size() - 1);
-    return std::uint64_t{slots_[at].place} * kChunkBytes + (reinterpret_cast<std::uintptr_t>(entry) - chunk);
+    return std::uint64_t{slots_[at].place} * kChunkBytes +
+           (reinterpret_cast<std::uintptr_t>(entry) - chunk);
   }
 
   node* EntryOf(std::uint64_t rank) const {

@@ -45,8 +45,8 @@ class TypedRun {
   // Hangs the chain's entries in `tree` one at a time, as Add would.
   void HangOneByOne(Tree& tree) noexcept;
 
-  Link first_;             // the entry typed first; each one's ptr leads to the next
-  node* last_ = nullptr;   // the entry typed last, whose ptr is empty
-  std::size_t size_ = 0;   // the entries in the chain
-  VisitCount looks_;       // see visits()
+  Link first_;            // the entry typed first; each one's ptr leads to the next
+  node* last_ = nullptr;  // the entry typed last, whose ptr is empty
+  std::size_t size_ = 0;  // the entries in the chain
+  VisitCount looks_;      // see visits()
 };

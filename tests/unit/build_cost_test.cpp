@@ -81,7 +81,9 @@ TEST(BuildCost, SortsWithoutAWalkPerWordInAnyOrder) {
     EXPECT_EQ(tree.visits(), 0u) << c.order << ": the build walked the tree";
     EXPECT_LE(typed.visits(), c.looks_per_word * kWords) << c.order;
     EXPECT_GT(typed.visits(), 0u) << c.order << ": the count is not on in this build";
-    std::printf("%-26s %9zu looks, %.2f a word\n", c.order, typed.visits(),
+    std::printf("%-26s %9zu looks, %.2f a word\n",
+                c.order,
+                typed.visits(),
                 static_cast<double>(typed.visits()) / kWords);
   }
 }

@@ -38,7 +38,7 @@ TEST(OutOfMemory, CreateLeaksNothingWhereverAnAllocationFails) {
     auto root = dictionary().Create();
     needed = AllocationsSoFar() - before;
   }
-  ASSERT_GT(needed, 30u);  // the long meanings, the chunk, the sort's scratch
+  ASSERT_GT(needed, 30u);           // the long meanings, the chunk, the sort's scratch
   std::size_t went_round_from = 0;  // the first allocation whose failure Create went round
   for (std::size_t nth = 1; nth <= needed; ++nth) {
     ScriptedConsole console(typed, &discarded);

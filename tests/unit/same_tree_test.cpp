@@ -370,7 +370,8 @@ TEST(SameTree, CreateGivesTheTreeOfInsertionFromTheRoot) {
         typed += words[i] + " " + std::to_string(i);
       }
       typed += ending.after_last_pair;
-      if (ending.cut) typed.resize(std::uniform_int_distribution<std::size_t>(0, typed.size())(rng));
+      if (ending.cut)
+        typed.resize(std::uniform_int_distribution<std::size_t>(0, typed.size())(rng));
       Tree plain;
       for (const auto& [word, meaning] : CompletePairs(typed)) Hang(plain, word, meaning);
       ScriptedConsole console(typed);
