@@ -105,22 +105,6 @@ class Ranks {
   std::vector<Slot> slots_;             // open addressing over the chunks
 };
 
-// The first place from `from` on where `left` and `right` differ, or the
-// shorter one's size; compared eight bytes at a time.
-std::size_t CommonUpTo(const std::string& left, const std::string& right, std::size_t from) {
-  const std::size_t common = std::min(left.size(), right.size());
-  std::size_t i = from;
-  for (; i + 8 <= common; i += 8) {
-    std::uint64_t l;
-    std::uint64_t r;
-    std::memcpy(&l, left.data() + i, 8);
-    std::memcpy(&r, right.data() + i, 8);
-    if (l != r) break;
-  }
-  while (i < common && left[i] == right[i]) ++i;
-  return i;
-}
-
 class Sorter {
  public:
   Sorter(const Ranks& ranks, VisitCount& looks) : ranks_(ranks), looks_(looks) {}
@@ -140,7 +124,7 @@ class Sorter {
     if (!Complete(a.head)) {
       const std::string& l = a.entry->Word;
       const std::string& r = b.entry->Word;
-      const std::size_t at = CommonUpTo(l, r, depth + kHeadBytes);
+      const std::size_t at = CommonPrefix(l, r, depth + kHeadBytes);
       if (at < l.size() && at < r.size()) {
         return static_cast<unsigned char>(l[at]) < static_cast<unsigned char>(r[at]);
       }
@@ -213,7 +197,7 @@ void Sorter::Sort(Record* first, Record* last, std::size_t depth, int digit) {
       const std::string& word = first->entry->Word;
       std::size_t common = word.size();
       for (Record* r = first + 1; r != last; ++r)
-        common = std::min(common, CommonUpTo(word, r->entry->Word, depth + kHeadBytes));
+        common = std::min(common, CommonPrefix(word, r->entry->Word, depth + kHeadBytes));
       depth = common;
       for (Record* r = first; r != last; ++r) r->head = HeadAt(r->entry->Word, depth);
       looks_.Add(2 * size);
@@ -279,7 +263,7 @@ Typed TypedOrder(const Record* records, std::size_t size, VisitCount& looks) {
     if (order == 0 && !Complete(a.head)) {
       const std::string& l = a.entry->Word;
       const std::string& r = b.entry->Word;
-      const std::size_t at = CommonUpTo(l, r, kHeadBytes);
+      const std::size_t at = CommonPrefix(l, r, kHeadBytes);
       if (at < l.size() && at < r.size()) {
         order = static_cast<unsigned char>(l[at]) < static_cast<unsigned char>(r[at]) ? -1 : 1;
       } else {
