@@ -140,3 +140,14 @@ inline void PrefetchEntry(const node* entry) {
   (void)entry;
 #endif
 }
+
+// Asks for the bytes of `word` from `from` on, as PrefetchEntry asks for an
+// entry: a long word's bytes sit in a block of their own, elsewhere.
+inline void PrefetchWord(const std::string& word, std::size_t from) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(word.data() + std::min(from, word.size()));
+#else
+  (void)word;
+  (void)from;
+#endif
+}
