@@ -9,7 +9,7 @@
 // shared and never compares the shared ones again. Words typed sorted, or in
 // reverse, are found so by one pass and not sorted at all. Otherwise a radix
 // sort on the heads' bytes, in place, orders them, and short ranges are
-// finished by insertion. Copies of one word go later-typed first, by their
+// finished by comparisons. Copies of one word go later-typed first, by their
 // place in the slabs.
 #include "sorted_build.h"
 
@@ -105,6 +105,20 @@ class Ranks {
   std::vector<Slot> slots_;             // open addressing over the chunks
 };
 
+// Less than, equal to or greater than 0 as the word of `a` sorts before,
+// as, or after the word of `b`; their heads are taken at `depth`.
+int CompareWords(const Record& a, const Record& b, std::size_t depth) {
+  if (a.head != b.head) return a.head < b.head ? -1 : 1;
+  if (Complete(a.head)) return 0;
+  const std::string& l = a.entry->Word;
+  const std::string& r = b.entry->Word;
+  const std::size_t at = CommonPrefix(l, r, depth + kHeadBytes);
+  if (at < l.size() && at < r.size()) {
+    return static_cast<unsigned char>(l[at]) < static_cast<unsigned char>(r[at]) ? -1 : 1;
+  }
+  return l.size() < r.size() ? -1 : l.size() > r.size() ? 1 : 0;
+}
+
 class Sorter {
  public:
   Sorter(const Ranks& ranks, VisitCount& looks) : ranks_(ranks), looks_(looks) {}
@@ -115,40 +129,21 @@ class Sorter {
   void Sort(Record* first, Record* last, std::size_t depth, int digit);
 
  private:
-  static constexpr std::size_t kShort = 24;  // ranges finished by insertion
+  static constexpr std::size_t kShort = 24;  // ranges finished by comparisons
 
   // Whether `a` goes before `b` in the in-order sequence; their heads are
   // taken at `depth`.
   bool Before(const Record& a, const Record& b, std::size_t depth) const {
-    if (a.head != b.head) return a.head < b.head;
-    if (!Complete(a.head)) {
-      const std::string& l = a.entry->Word;
-      const std::string& r = b.entry->Word;
-      const std::size_t at = CommonPrefix(l, r, depth + kHeadBytes);
-      if (at < l.size() && at < r.size()) {
-        return static_cast<unsigned char>(l[at]) < static_cast<unsigned char>(r[at]);
-      }
-      if (l.size() != r.size()) return l.size() < r.size();
-    }
+    const int order = CompareWords(a, b, depth);
+    if (order != 0) return order < 0;
     return ranks_.Of(a.entry.get()) > ranks_.Of(b.entry.get());  // the later copy first
   }
-  void InsertionSort(Record* first, Record* last, std::size_t depth) const;
   // Copies of one word: the later typed first.
   void SortCopies(Record* first, Record* last) const;
 
   const Ranks& ranks_;
   VisitCount& looks_;
 };
-
-void Sorter::InsertionSort(Record* first, Record* last, std::size_t depth) const {
-  for (Record* i = first + 1; i < last; ++i) {
-    if (!Before(*i, *(i - 1), depth)) continue;
-    Record moving = std::move(*i);
-    Record* j = i;
-    for (; j > first && Before(moving, *(j - 1), depth); --j) *j = std::move(*(j - 1));
-    *j = std::move(moving);
-  }
-}
 
 void Sorter::SortCopies(Record* first, Record* last) const {
   for (Record* r = first; r != last; ++r) r->head = ranks_.Of(r->entry.get());
@@ -177,14 +172,19 @@ void Sorter::Sort(Record* first, Record* last, std::size_t depth, int digit) {
     if (size < 2) return;
     if (size <= kShort) {
       looks_.Add(size);
-      InsertionSort(first, last, depth);
+      std::sort(first, last, [&](const Record& a, const Record& b) { return Before(a, b, depth); });
       return;
     }
     const int shift = 56 - 8 * digit;
     std::size_t count[256] = {};
     std::uint64_t diff = 0;  // the bits in which some head differs from the first
+    std::size_t low = 255;   // the least and greatest byte counted
+    std::size_t high = 0;
     for (Record* r = first; r != last; ++r) {
-      ++count[(r->head >> shift) & 0xff];
+      const std::size_t value = (r->head >> shift) & 0xff;
+      ++count[value];
+      low = std::min(low, value);
+      high = std::max(high, value);
       diff |= r->head ^ first->head;
     }
     looks_.Add(size);
@@ -204,21 +204,21 @@ void Sorter::Sort(Record* first, Record* last, std::size_t depth, int digit) {
       digit = 0;
       continue;
     }
-    if (count[(first->head >> shift) & 0xff] == size) {
+    if (low == high) {
       digit = FirstDifferentByte(diff);
       continue;
     }
     Record* end[256];
     Record* fill[256];
-    std::size_t largest = 0;
+    std::size_t largest = low;
     Record* place = first;
-    for (std::size_t b = 0; b < 256; ++b) {
+    for (std::size_t b = low; b <= high; ++b) {
       fill[b] = place;
       place += count[b];
       end[b] = place;
       if (count[b] > count[largest]) largest = b;
     }
-    for (std::size_t b = 0; b < 256; ++b) {
+    for (std::size_t b = low; b <= high; ++b) {
       while (fill[b] != end[b]) {
         std::size_t value = (fill[b]->head >> shift) & 0xff;
         while (value != b) {
@@ -228,52 +228,44 @@ void Sorter::Sort(Record* first, Record* last, std::size_t depth, int digit) {
         ++fill[b];
       }
     }
-    if (digit < 7) {
-      for (std::size_t b = 0; b < 256; ++b) {
-        if (b != largest && count[b] > 1) Sort(end[b] - count[b], end[b], depth, digit + 1);
-      }
-      first = end[largest] - count[largest];
-      last = end[largest];
-      ++digit;
-      continue;
-    }
-    // The last byte, how many word bytes the heads hold: each bucket's heads
-    // are equal.
-    for (std::size_t b = 0; b < 256; ++b) {
-      if (b != largest && count[b] > 1) Sort(end[b] - count[b], end[b], depth, 0);
+    // After the last byte, how many word bytes the heads hold, each bucket's
+    // heads are equal: the next look is at the words past them.
+    const int next = digit < 7 ? digit + 1 : 0;
+    for (std::size_t b = low; b <= high; ++b) {
+      if (b != largest && count[b] > 1) Sort(end[b] - count[b], end[b], depth, next);
     }
     first = end[largest] - count[largest];
     last = end[largest];
-    digit = 0;
+    digit = next;
   }
 }
 
-// How the words typed stand to each other: all in order, each after the one
-// before; all in reverse, each no greater than the one before; or neither.
-enum class Typed { kAscending, kDescending, kMixed };
-
-Typed TypedOrder(const Record* records, std::size_t size, VisitCount& looks) {
-  bool ascending = true;
-  bool descending = true;
-  for (std::size_t i = 1; i < size && (ascending || descending); ++i) {
-    const Record& a = records[i - 1];
-    const Record& b = records[i];
-    looks.Add();
-    int order = a.head < b.head ? -1 : a.head > b.head ? 1 : 0;
-    if (order == 0 && !Complete(a.head)) {
-      const std::string& l = a.entry->Word;
-      const std::string& r = b.entry->Word;
-      const std::size_t at = CommonPrefix(l, r, kHeadBytes);
-      if (at < l.size() && at < r.size()) {
-        order = static_cast<unsigned char>(l[at]) < static_cast<unsigned char>(r[at]) ? -1 : 1;
-      } else {
-        order = l.size() < r.size() ? -1 : l.size() > r.size() ? 1 : 0;
-      }
-    }
-    ascending = ascending && order < 0;
+// Puts the words typed in order, or in reverse, in the in-order sequence,
+// with one pass to find them so, and says whether it did. Copies typed in a
+// row must then go later-typed first: a reversed run is so already, and in
+// an ascending one each run of copies is reversed.
+bool TakeTypedOrder(Record* first, Record* last, VisitCount& looks) {
+  bool ascending = true;   // each word no less than the one before
+  bool descending = true;  // each word no greater than the one before
+  bool copies = false;     // whether two words in a row are equal
+  for (Record* r = first + 1; r < last && (ascending || descending); ++r) {
+    const int order = CompareWords(*(r - 1), *r, 0);
+    ascending = ascending && order <= 0;
     descending = descending && order >= 0;
+    copies = copies || order == 0;
   }
-  return ascending ? Typed::kAscending : descending ? Typed::kDescending : Typed::kMixed;
+  looks.Add(static_cast<std::size_t>(last - first));
+  if (descending) {
+    std::reverse(first, last);
+  } else if (ascending && copies) {
+    for (Record* run = first; run != last;) {
+      Record* end = run + 1;
+      while (end != last && CompareWords(*run, *end, 0) == 0) ++end;
+      std::reverse(run, end);
+      run = end;
+    }
+  }
+  return ascending || descending;
 }
 
 // Builds the tree of the sorted records, whose heads hold typing ranks, and
@@ -348,12 +340,7 @@ void TypedRun::BuildInto(Tree& tree) noexcept {
   }
   Record* const first = records.get();
   Record* const last = first + size;
-  switch (TypedOrder(first, size, looks_)) {
-    case Typed::kAscending: break;
-    // Copies typed in a row are then in reverse typing order, as they go.
-    case Typed::kDescending: std::reverse(first, last); break;
-    case Typed::kMixed: Sorter(*ranks, looks_).Sort(first, last, 0, 0); break;
-  }
+  if (!TakeTypedOrder(first, last, looks_)) Sorter(*ranks, looks_).Sort(first, last, 0, 0);
   for (Record* r = first; r != last; ++r) r->head = ranks->Of(r->entry.get());
   tree.root() = CartesianPass(first, size, *ranks, looks_);
 }
