@@ -14,6 +14,7 @@
 #include "sorted_build.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -296,6 +297,8 @@ Link CartesianPass(Record* records, std::size_t size, const Ranks& ranks, VisitC
 
 void TypedRun::Append(Link entry) {
   node* appended = entry.get();
+  assert(last_ == nullptr || appended == last_ + 1 ||
+         Ranks::ChunkOf(appended) != Ranks::ChunkOf(last_));
   if (last_ == nullptr) {
     first_ = std::move(entry);
   } else {

@@ -25,7 +25,9 @@ class TypedRun {
   TypedRun(const TypedRun&) = delete;
   TypedRun& operator=(const TypedRun&) = delete;
 
-  // Takes an entry with both links empty, typed after those taken before.
+  // Takes an entry with both links empty, typed after those taken before
+  // and made after them by a slab set that has freed none (a new tree's):
+  // its place in the slabs gives its typing order.
   void Append(Link entry);
   std::size_t size() const { return size_; }
 
