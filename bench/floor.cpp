@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto size = static_cast<std::size_t>(status.st_size);
-  void* bytes = size == 0 ? nullptr : mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, 0);
+  // Mapped whole at once, rather than a page at a time as it is read.
+  void* bytes =
+      size == 0 ? nullptr : mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
   if (bytes == MAP_FAILED) {
     std::perror("floor: mmap");
     return 2;
