@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "console.h"
+#include "menu.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class Words {
   }
   template <class Each>
   void InOrder(Each each) const {
-    std::vector<const std::pair<const std::string, std::vector<std::string>>*> sorted;
+    std::vector<const std::pair<const std::string, std::vector<std::string> >*> sorted;
     for (const auto& copies : words_) sorted.push_back(&copies);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
     for (const auto* copies : sorted) {
@@ -91,17 +92,9 @@ class Words {
   }
 
  private:
-  std::unordered_map<std::string, std::vector<std::string>> words_;
+  std::unordered_map<std::string, std::vector<std::string> > words_;
 };
 #endif
-
-constexpr std::string_view kMenu =
-    "\n\n1.Create the dictionary \n2.Add word \n3.Update meaning of certain word\n4.Delete word \n"
-    "5.Display Inorder of the dictionary \n6.Display Preorder of the dictionary \n"
-    "7.Display Postorder of the dictionary \n8.Display Levelorder of the dictionary \n"
-    "9.Display the structure like tree \n\n\n Enter your Choice : \n";
-
-constexpr std::string_view kContinuePrompt = "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
 
 // Replaces `words` with the typed pairs, for as long as the answer is y or Y.
 void Build(Words& words) {

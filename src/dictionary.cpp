@@ -3,9 +3,9 @@
 #include <string_view>
 #include <utility>
 
-#include "builder.h"
 #include "console.h"
 #include "queue.h"
+#include "sorted_build.h"
 #include "walk.h"
 #include "word_range.h"
 
@@ -39,34 +39,24 @@ bool WriteEntryAndBlank(const NODE& entry) { return WriteEntry(entry, " "); }
 
 }  // namespace
 
-// Each complete pair goes to a builder, which hangs it where a walk from the
-// root would, though perhaps later, in a batch: nothing Create prints depends
-// on the tree, so when an entry is hung cannot show in the dialogue. When the
-// builder's walks grow long, what it has built goes into the tree, and the
-// pairs after hang there one by one, as Add hangs them, through the order
-// index once it pays: the same tree. When memory runs out, the new tree and
-// its slab set are released on the way out; the builder owns nothing.
+// Each complete pair joins the run of pairs typed, and when the pairs end the
+// run is sorted and built into the tree that hanging each pair in turn from
+// the root gives (see sorted_build.h): nothing Create prints depends on the
+// tree, so when an entry is hung cannot show in the dialogue. When memory
+// runs out while the pairs are read, the new tree and its slab set are
+// released on the way out; the run owns nothing.
 Tree dictionary::Create() const {
   Tree built;
-  TreeBuilder builder;
-  bool building = true;
+  TypedRun typed;
   char answer = 'n';
   do {
     Link pn = ReadPair(built.slabs(), "INSERT THE WORD: \n", "ENTER THE MEANING OF THE WORD: \n");
     if (!pn) break;
-    if (!building) {
-      built.Hang(std::move(pn));
-    } else {
-      builder.Take(std::move(pn));
-      if (builder.WalksCostly()) {
-        built.root() = builder.Finish();
-        building = false;
-      }
-    }
+    typed.Append(std::move(pn));
     console::Write("WOULD YOU LIKE TO CONTINUE(y/n) :");
     if (!console::ReadChar(answer)) break;
   } while (answer == 'y' || answer == 'Y');
-  if (building) built.root() = builder.Finish();
+  typed.BuildInto(built);
   return built;
 }
 

@@ -14,21 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kMenu =
-    "\n\n"
-    "1.Create the dictionary \n"
-    "2.Add word \n"
-    "3.Update meaning of certain word\n"
-    "4.Delete word \n"
-    "5.Display Inorder of the dictionary \n"
-    "6.Display Preorder of the dictionary \n"
-    "7.Display Postorder of the dictionary \n"
-    "8.Display Levelorder of the dictionary \n"
-    "9.Display the structure like tree \n"
-    "\n\n Enter your Choice : \n";
-
-constexpr std::string_view kContinuePrompt = "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
-
 // The phase a menu choice's operation belongs to, for the benchmark's
 // clocks; none for the choices that change one entry or select nothing.
 std::optional<Phase> PhaseOf(int choice) {

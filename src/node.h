@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -73,17 +74,39 @@ static_assert(sizeof(node) == 64 && alignof(node) == 64, "an entry is one cache 
 using NODE = node;  // the name the operations pass entries by
 
 // The key order: byte-wise, bytes as unsigned values, a prefix before its
-// extensions; so "Zebra" < "apple" and "car" < "card". Compared inline rather
-// than through a library call: it runs at every level of every walk down the
-// tree, and words usually differ within their first bytes.
+// extensions; so "Zebra" < "apple" and "car" < "card". Compared as memcmp
+// does, many bytes at a time, which words that share long prefixes (paths,
+// generated names) need, and which costs short words nothing.
 inline bool KeyLess(const std::string& left, const std::string& right) {
   const std::size_t common = std::min(left.size(), right.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto l = static_cast<unsigned char>(left[i]);
-    const auto r = static_cast<unsigned char>(right[i]);
-    if (l != r) return l < r;
+  const int order = common == 0 ? 0 : std::memcmp(left.data(), right.data(), common);
+  return order != 0 ? order < 0 : left.size() < right.size();
+}
+
+// The first place from `from` on where `left` and `right` differ, or the
+// shorter one's size; both must have the same bytes before `from`. Compared
+// eight bytes at a time.
+inline std::size_t CommonPrefix(const std::string& left, const std::string& right,
+                                std::size_t from) {
+  const std::size_t common = std::min(left.size(), right.size());
+  std::size_t i = std::min(from, common);
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t l;
+    std::uint64_t r;
+    std::memcpy(&l, left.data() + i, 8);
+    std::memcpy(&r, right.data() + i, 8);
+    if (l != r) break;
   }
-  return left.size() < right.size();
+  while (i < common && left[i] == right[i]) ++i;
+  return i;
+}
+
+// Whether `word` sorts before `key` (KeyLess), given `at`, their
+// CommonPrefix.
+inline bool LessAt(const std::string& word, const std::string& key, std::size_t at) {
+  if (at == key.size()) return false;  // the key is the word or a prefix of it
+  if (at == word.size()) return true;  // the word is a prefix of the key
+  return static_cast<unsigned char>(word[at]) < static_cast<unsigned char>(key[at]);
 }
 
 // `if_true` when `condition` holds, else `if_false`, picked with bit masks.
@@ -110,10 +133,10 @@ inline Link& SideFor(node& entry, const std::string& key) {
 // it: walks over a large tree wait on memory at nearly every entry, and
 // asking for one that will be needed soon, while other work goes on, lets
 // those waits overlap. Changes nothing but when its bytes arrive. Only for an entry that exists.
-inline void PrefetchEntry(const node* entry) {
-#if defined(__GNUC__) || defined(__clang__)
-  Prefetch(entry);
-#else
-  (void)entry;
-#endif
+inline void PrefetchEntry(const node* entry) { Prefetch(entry); }
+
+// Asks for the bytes of `word` from `from` on, as PrefetchEntry asks for an
+// entry: a long word's bytes sit in a block of their own, elsewhere.
+inline void PrefetchWord(const std::string& word, std::size_t from) {
+  Prefetch(word.data() + std::min(from, word.size()));
 }

@@ -31,11 +31,34 @@ void Tree::Charge(std::size_t steps) {
   ChargeWalks(steps, 1, slabs_.Live(), costly_steps_);
 }
 
+// Every word below a step lies between the step's two bounds, the nearest
+// entries above it on either side, so it shares with the key at least the
+// shorter of the key's common prefixes with those bounds: the comparison
+// starts after them.
 template <bool kStopAtCopy>
 Tree::Walked Tree::WalkFromRoot(const std::string& key) {
   Walked walk{&root_, 0};
-  for (; *walk.link && !(kStopAtCopy && (*walk.link)->Word == key); ++walk.steps) {
-    walk.link = &SideFor(**walk.link, key);
+  std::size_t shared_below = 0;  // the key's common prefix with the lower bound
+  std::size_t shared_above = 0;  // and with the upper one
+  for (; *walk.link; ++walk.steps) {
+    node& entry = **walk.link;
+    const std::size_t known = std::min(shared_below, shared_above);
+    // Two steps ahead: the entries below this one's sides, asked for at the
+    // step before, have come; ask for their words and for the entries below
+    // them, while this entry's word, asked for then too, is compared. So the
+    // waits on memory of successive steps overlap.
+    for (const node* below : {entry.tl.get(), entry.ptr.get()}) {
+      if (below == nullptr) continue;
+      PrefetchWord(below->Word, known);
+      if (below->tl) PrefetchEntry(below->tl.get());
+      if (below->ptr) PrefetchEntry(below->ptr.get());
+    }
+    const std::size_t at = CommonPrefix(entry.Word, key, known);
+    if (kStopAtCopy && at == key.size() && at == entry.Word.size()) break;
+    const bool greater = LessAt(entry.Word, key, at);
+    shared_below = greater ? at : shared_below;
+    shared_above = greater ? shared_above : at;
+    walk.link = Pick(greater, &entry.ptr, &entry.tl);
   }
   return walk;
 }

@@ -52,7 +52,7 @@ void WalkSymmetric(const node* root, int level, Visit visit) {
       // After next's Second subtree, the walk goes down the First side of
       // the Second side of the entry below next: that entry was asked for
       // when it was pushed, so its links have arrived; ask for the first
-      // step down now, which takes a seventh off a large in-order listing.
+      // step down now, so that it too has arrived when the walk gets there.
       if (const node* after = (pending.back().first->*Second).get()) {
         if (const node* down = (after->*First).get()) PrefetchEntry(down);
       }

@@ -1,5 +1,6 @@
 // When walks from the root have cost enough that the tree's order index
-// pays for itself: the policy that the tree and the builder both apply.
+// pays for itself: the one policy for it. Create walks nothing (see
+// sorted_build.h), so only the tree's own walks are charged.
 #pragma once
 
 #include <cstddef>

@@ -15,10 +15,9 @@
 
 namespace {
 
-// Pairs enough for several batches, with sorted runs (hung at once below the
-// entry before) between words in no order (which wait in a batch); every
-// fifth meaning too long to sit inside its string, so that the words' own
-// allocations come between those of the slab set and the builder.
+// Pairs with sorted runs between words in no order; every fifth meaning too
+// long to sit inside its string, so that the words' own allocations come
+// between the slab set's.
 std::string Session() {
   std::string typed;
   for (int i = 0; i < 150; ++i) {
@@ -39,7 +38,8 @@ TEST(OutOfMemory, CreateLeaksNothingWhereverAnAllocationFails) {
     auto root = dictionary().Create();
     needed = AllocationsSoFar() - before;
   }
-  ASSERT_GT(needed, 30u);  // the long meanings, the chunk, the builder's finger
+  ASSERT_GT(needed, 30u);           // the long meanings, the chunk, the sort's scratch
+  std::size_t went_round_from = 0;  // the first allocation whose failure Create went round
   for (std::size_t nth = 1; nth <= needed; ++nth) {
     ScriptedConsole console(typed, &discarded);
     const std::size_t live = LiveAllocations();
@@ -52,9 +52,14 @@ TEST(OutOfMemory, CreateLeaksNothingWhereverAnAllocationFails) {
         ran_out = true;
       }
     }
-    EXPECT_TRUE(ran_out) << "allocation " << nth;
+    // The last allocations are the sort's scratch, which the build goes
+    // round when it cannot be had: from the first of them on, Create ends
+    // with its tree built.
+    if (!ran_out && went_round_from == 0) went_round_from = nth;
+    EXPECT_EQ(ran_out, went_round_from == 0) << "allocation " << nth;
     EXPECT_EQ(LiveAllocations(), live) << "allocation " << nth;
   }
+  EXPECT_GT(went_round_from, needed - 5) << "only the scratch is gone round";
 }
 
 // Add on a dictionary with no chunk yet makes the first one: when that or a

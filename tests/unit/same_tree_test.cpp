@@ -1,5 +1,5 @@
-// Create's builder against the plain walk from the root: for many orders of
-// typing, both must give exactly the same tree, entry for entry.
+// Create's sorted build against the plain walk from the root: for many
+// orders of typing, both must give exactly the same tree, entry for entry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "allocations.h"
-#include "builder.h"
 #include "dictionary.h"
 #include "invariants.h"
+#include "sorted_build.h"
 #include "support.h"
 
 namespace {
-
-constexpr std::size_t kBatch = TreeBuilder::kBatch;
 
 // One entry as the pre-order walk meets it: its word, its meaning (the
 // position at which it was typed, so that repeated words are told apart)
@@ -92,10 +90,10 @@ Tree PlainTree(const std::vector<std::string>& words) {
 
 Tree BuiltTree(const std::vector<std::string>& words) {
   Tree built;
-  TreeBuilder builder;
+  TypedRun typed;
   for (std::size_t i = 0; i < words.size(); ++i)
-    builder.Take(built.slabs().Make(std::string(words[i]), std::to_string(i)));
-  built.root() = builder.Finish();
+    typed.Append(built.slabs().Make(std::string(words[i]), std::to_string(i)));
+  typed.BuildInto(built);
   return built;
 }
 
@@ -176,8 +174,8 @@ std::vector<std::string> HighBytes(Rng& rng, std::size_t count) {
   return words;
 }
 
-// Sorted runs of random lengths, one after another: the finger serves a run
-// and must find its way back up at each new run.
+// Sorted runs of random lengths, one after another: neither typed in order
+// nor random, so the sort meets runs it must merge across.
 std::vector<std::string> SortedRuns(Rng& rng, std::vector<std::string> words, std::size_t longest) {
   std::uniform_int_distribution<std::size_t> length(1, longest);
   for (std::size_t begin = 0; begin < words.size();) {
@@ -191,7 +189,7 @@ std::vector<std::string> SortedRuns(Rng& rng, std::vector<std::string> words, st
 }
 
 // Taken alternately from the low and the high end of the sorted words: a
-// zigzag chain, whose every new word diverges from the finger deep down.
+// zigzag chain, whose every new word hangs at the bottom of the one path.
 std::vector<std::string> Zigzag(std::vector<std::string> words) {
   words = Sorted(std::move(words));
   std::vector<std::string> zigzag;
@@ -217,6 +215,23 @@ std::vector<std::string> TwoBranches(std::vector<std::string> words) {
 }
 
 using Words = std::vector<std::string>;
+
+// The same `prefix` before each of `words`: the sort's heads are equal for
+// many bytes before the words part.
+Words WithPrefix(const std::string& prefix, Words words) {
+  for (std::string& word : words) word.insert(0, prefix);
+  return words;
+}
+
+// Words of up to 17 bytes drawn from 0, 1 and 'a': zero bytes where a word's
+// head pads its end with zeros, and words that are prefixes of others.
+Words ZeroBytes(Rng& rng, std::size_t count) {
+  Words words = RandomWords(rng, count, 17, 3);
+  for (std::string& word : words) {
+    for (char& c : word) c = c == 'a' ? '\0' : c == 'b' ? '\1' : 'a';
+  }
+  return words;
+}
 
 // Words of 1 to 8 letters from the whole alphabet.
 Words Letters(Rng& rng, std::size_t count) { return RandomWords(rng, count, 8, 26); }
@@ -256,26 +271,21 @@ const std::vector<Order>& Orders() {
          return words;
        }},
       {"bytes at or above 0x80", [](R rng, N n) { return HighBytes(rng, n); }},
+      {"zero bytes, few values", [](R rng, N n) { return ZeroBytes(rng, n); }},
+      {"a 100-byte prefix shared",
+       [](R rng, N n) { return WithPrefix(std::string(100, 'p'), RandomWords(rng, n, 20, 3)); }},
+      {"a 1,000-byte prefix shared, sorted",
+       [](R rng, N n) { return WithPrefix(std::string(1000, 'q'), Sorted(Letters(rng, n))); }},
       {"bytes at or above 0x80, sorted", [](R rng, N n) { return Sorted(HighBytes(rng, n)); }},
   };
   return orders;
 }
 
-// Around one batch, across two and three, and well beyond.
-const std::size_t kSizes[] = {0,
-                              1,
-                              2,
-                              kBatch - 1,
-                              kBatch,
-                              kBatch + 1,
-                              2 * kBatch - 1,
-                              2 * kBatch,
-                              2 * kBatch + 1,
-                              3 * kBatch + 5,
-                              200,
-                              3000};
+// Around the length that insertion finishes and the radix sort's buckets,
+// and well beyond.
+const std::size_t kSizes[] = {0, 1, 2, 23, 24, 25, 31, 32, 33, 200, 3000};
 
-TEST(SameTree, BuilderGivesTheTreeOfInsertionFromTheRoot) {
+TEST(SameTree, SortedBuildGivesTheTreeOfInsertionFromTheRoot) {
   for (const Order& order : Orders()) {
     for (std::size_t size : kSizes) {
       for (std::uint32_t seed = 1; seed <= 3; ++seed) {
@@ -288,50 +298,67 @@ TEST(SameTree, BuilderGivesTheTreeOfInsertionFromTheRoot) {
   }
 }
 
-// The builder's only allocation is the finger's growth, once the entry that
-// grows it is in the tree. When memory runs out there, nothing goes on but
-// the release of the tree: Finish still hands over a sound tree, the one
-// that the entries taken so far make.
-TEST(SameTree, BuilderLeavesTheTreeSoundWhenItsFingerCannotGrow) {
-  for (const char* name : {"nearly sorted", "nearly reverse-sorted", "zigzag"}) {
+// The sort's scratch is all the build allocates. Wherever memory runs out
+// there, the entries are hung one by one through the tree instead: the same
+// tree, and sound.
+TEST(SameTree, SortedBuildGivesTheSameTreeWhenItsScratchCannotBeHad) {
+  for (const char* name : {"random", "random, few letters", "sorted", "two branches"}) {
     const Order& order = *std::find_if(
         Orders().begin(), Orders().end(), [&](const Order& o) { return o.name == name; });
     Rng rng(7);
     const std::vector<std::string> words = order.make(rng, 2000);
-    for (std::size_t nth : {1u, 2u, 5u}) {
+    const std::vector<Seen> plain = Shape(PlainTree(words).get());
+    std::size_t needed = 0;
+    {
       Tree built;
-      std::vector<Link> entries;
+      TypedRun typed;
       for (std::size_t i = 0; i < words.size(); ++i)
-        entries.push_back(built.slabs().Make(std::string(words[i]), std::to_string(i)));
-      std::size_t taken = 0;
-      bool ran_out = false;
+        typed.Append(built.slabs().Make(std::string(words[i]), std::to_string(i)));
+      const std::size_t before = AllocationsSoFar();
+      typed.BuildInto(built);
+      needed = AllocationsSoFar() - before;
+    }
+    ASSERT_GE(needed, 3u) << name;  // the chunks' list, their table, the records
+    for (std::size_t nth = 1; nth <= needed; ++nth) {
+      Tree built;
+      TypedRun typed;
+      for (std::size_t i = 0; i < words.size(); ++i)
+        typed.Append(built.slabs().Make(std::string(words[i]), std::to_string(i)));
       {
-        TreeBuilder builder;
         MemoryRunsOut out(nth);
-        try {
-          for (; taken < entries.size(); ++taken) builder.Take(std::move(entries[taken]));
-        } catch (const std::bad_alloc&) {
-          ran_out = true;
-          ++taken;  // the entry that grew the finger is in the tree
-        }
-        built.root() = builder.Finish();
+        typed.BuildInto(built);
       }
-      EXPECT_TRUE(ran_out) << name << ", memory out from allocation " << nth;
-      const std::vector<std::string> taken_words(
-          words.begin(), words.begin() + static_cast<std::ptrdiff_t>(taken));
-      EXPECT_TRUE(SameShape(Shape(PlainTree(taken_words).get()), Shape(built.get())))
-          << name << ", memory out from allocation " << nth;
+      EXPECT_TRUE(SameShape(plain, Shape(built.get()))) << name << ", memory out from " << nth;
+      EXPECT_TRUE(InspectTree(built).sound()) << name << ", memory out from " << nth;
     }
   }
 }
 
-// Create hangs what waits whatever ends the run of pairs: the answer n, or
-// the input running out after a complete pair or in the middle of one.
+// The complete pairs of `typed`, a run of "word meaning y" triples cut
+// anywhere, as Create reads them: a pair counts once its meaning has begun.
+std::vector<std::pair<std::string, std::string>> CompletePairs(const std::string& typed) {
+  std::vector<std::string> tokens;
+  std::istringstream in(typed);
+  for (std::string token; in >> token;) tokens.push_back(token);
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (std::size_t i = 0; i + 1 < tokens.size(); i += 3) {
+    pairs.emplace_back(tokens[i], tokens[i + 1]);
+    if (i + 2 >= tokens.size() || tokens[i + 2] != "y") break;
+  }
+  return pairs;
+}
+
+// Create builds whatever ends the run of pairs: the answer n, or the input
+// running out after a complete pair, in the middle of one, or at any byte.
 TEST(SameTree, CreateGivesTheTreeOfInsertionFromTheRoot) {
   const struct {
     const char* name;
     const char* after_last_pair;  // what follows the last complete pair
-  } endings[] = {{"answer n", " n"}, {"input ends", ""}, {"input ends mid-pair", " y half"}};
+    bool cut;                     // whether the input is then cut at a random byte
+  } endings[] = {{"answer n", " n", false},
+                 {"input ends", "", false},
+                 {"input ends mid-pair", " y half", false},
+                 {"input cut at a random byte", "", true}};
   for (const auto& ending : endings) {
     for (std::size_t size : kSizes) {
       if (size == 0) continue;
@@ -343,36 +370,16 @@ TEST(SameTree, CreateGivesTheTreeOfInsertionFromTheRoot) {
         typed += words[i] + " " + std::to_string(i);
       }
       typed += ending.after_last_pair;
+      if (ending.cut)
+        typed.resize(std::uniform_int_distribution<std::size_t>(0, typed.size())(rng));
+      Tree plain;
+      for (const auto& [word, meaning] : CompletePairs(typed)) Hang(plain, word, meaning);
       ScriptedConsole console(typed);
       auto built = dictionary().Create();
-      EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get())))
-          << ending.name << ", " << words.size() << " words";
+      EXPECT_TRUE(SameShape(Shape(plain.get()), Shape(built.get())))
+          << ending.name << ", " << typed.size() << " bytes typed";
+      EXPECT_EQ(built.index(), nullptr) << "the index stays lazy";
     }
-  }
-}
-
-// Where the builder's walks grow long, Create hangs the rest of the pairs in
-// the tree one by one, through its order index: the same tree still.
-TEST(SameTree, CreateGivesTheSameTreeWhenTheBuildersWalksGrowLong) {
-  const struct {
-    const char* name;
-    bool handed_over;  // whether the builder's walks grow long
-  } cases[] = {{"two branches", true}, {"zigzag", false}, {"random", false}};
-  for (const auto& [name, handed_over] : cases) {
-    const Order& order =
-        *std::find_if(Orders().begin(), Orders().end(), [wanted = name](const Order& o) {
-          return o.name == wanted;
-        });
-    Rng rng(9);
-    const std::vector<std::string> words = order.make(rng, 3000);
-    std::string typed;
-    for (std::size_t i = 0; i < words.size(); ++i)
-      typed += words[i] + " " + std::to_string(i) + " y ";
-    ScriptedConsole console(typed);
-    auto built = dictionary().Create();
-    EXPECT_TRUE(SameShape(Shape(PlainTree(words).get()), Shape(built.get()))) << name;
-    EXPECT_TRUE(InspectTree(built).sound()) << name;
-    EXPECT_EQ(built.index() != nullptr, handed_over) << name;
   }
 }
 

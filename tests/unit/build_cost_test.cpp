@@ -1,0 +1,91 @@
+// What building costs, counted rather than timed: the records and words
+// Create's sorted build visits, and the entries the tree's walks visit,
+// for 100,000 words in each order that matters. A build that walks from the
+// root for every entry gives the same tree, so only these counts tell it
+// apart: on random words such walks look at about 1.4 n log2 n entries, on
+// sorted ones n * n / 2. This binary is built with the counting on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sorted_build.h"
+#include "tree.h"
+
+namespace {
+
+constexpr std::size_t kWords = 100000;
+
+std::vector<std::string> Ascending() {
+  std::vector<std::string> words;
+  for (std::size_t n = 0; n < kWords; ++n) {
+    char word[16];
+    std::snprintf(word, sizeof word, "w%07zu", n);
+    words.emplace_back(word);
+  }
+  return words;
+}
+
+std::vector<std::string> Descending() {
+  std::vector<std::string> words = Ascending();
+  std::reverse(words.begin(), words.end());
+  return words;
+}
+
+std::vector<std::string> Shuffled() {
+  std::vector<std::string> words = Ascending();
+  std::shuffle(words.begin(), words.end(), std::mt19937(12));
+  return words;
+}
+
+// Random words of 4 to 12 letters, as the benchmark types.
+std::vector<std::string> RandomLetters() {
+  std::mt19937 rng(13);
+  std::uniform_int_distribution<int> letter('a', 'z');
+  std::uniform_int_distribution<std::size_t> length(4, 12);
+  std::vector<std::string> words(kWords);
+  for (std::string& word : words) {
+    for (std::size_t i = length(rng); i > 0; --i) word.push_back(static_cast<char>(letter(rng)));
+  }
+  return words;
+}
+
+// The same 200-byte prefix before every word, in no order.
+std::vector<std::string> SharedPrefix() {
+  std::vector<std::string> words = Shuffled();
+  for (std::string& word : words) word.insert(0, std::string(200, 'p'));
+  return words;
+}
+
+TEST(BuildCost, SortsWithoutAWalkPerWordInAnyOrder) {
+  const struct {
+    const char* order;
+    std::vector<std::string> words;
+    std::size_t visits_per_word;  // the build's budget
+  } cases[] = {
+      {"ascending", Ascending(), 3},
+      {"descending", Descending(), 3},
+      {"shuffled", Shuffled(), 16},
+      {"random letters", RandomLetters(), 16},
+      {"a 200-byte prefix shared", SharedPrefix(), 80},
+  };
+  for (const auto& c : cases) {
+    Tree tree;
+    TypedRun typed;
+    for (const std::string& word : c.words) typed.Append(tree.slabs().Make(std::string(word), "m"));
+    typed.BuildInto(tree);
+    EXPECT_EQ(tree.visits(), 0u) << c.order << ": the build walked the tree";
+    EXPECT_LE(typed.visits(), c.visits_per_word * kWords) << c.order;
+    EXPECT_GT(typed.visits(), 0u) << c.order << ": the count is not on in this build";
+    std::printf("%-26s %9zu visits, %.2f a word\n",
+                c.order,
+                typed.visits(),
+                static_cast<double>(typed.visits()) / kWords);
+  }
+}
+
+}  // namespace
