@@ -18,6 +18,22 @@ constexpr std::size_t Utf8LeadLength(unsigned char lead) {
 
 constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
 
+// The range the byte after `lead` must fall in for a valid sequence: any
+// continuation byte, narrowed after the leads whose sequences would
+// otherwise include overlong forms, surrogates or values past U+10FFFF.
+struct Utf8Range {
+  unsigned char low = 0x80;
+  unsigned char high = 0xbf;
+};
+constexpr Utf8Range Utf8SecondByteRange(unsigned char lead) {
+  Utf8Range range;
+  if (lead == 0xe0) range.low = 0xa0;
+  if (lead == 0xed) range.high = 0x9f;
+  if (lead == 0xf0) range.low = 0x90;
+  if (lead == 0xf4) range.high = 0x8f;
+  return range;
+}
+
 // The length of the valid UTF-8 sequence that starts `bytes`, or 0 when its
 // first byte starts none: a stray continuation byte, a cut-off sequence, an
 // overlong form, a surrogate, a value past U+10FFFF, or 0xF8 to 0xFF. An
@@ -28,13 +44,8 @@ inline std::size_t Utf8Length(std::string_view bytes) {
   if (lead < 0x80) return 1;
   const std::size_t length = Utf8LeadLength(lead);
   if (length == 1) return 0;
-  unsigned char low = 0x80;   // the bounds of the second byte, which rule out
-  unsigned char high = 0xbf;  // overlong forms, surrogates and values past U+10FFFF
-  if (lead == 0xe0) low = 0xa0;
-  if (lead == 0xed) high = 0x9f;
-  if (lead == 0xf0) low = 0x90;
-  if (lead == 0xf4) high = 0x8f;
-  if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
+  const Utf8Range second = Utf8SecondByteRange(lead);
+  if (bytes.size() < length || at(1) < second.low || at(1) > second.high) return 0;
   for (std::size_t i = 2; i < length; ++i) {
     if (!IsUtf8Continuation(at(i))) return 0;
   }

@@ -305,6 +305,14 @@ const wchar_t* StartOfWordBefore(const LineInfoW* line) {
   return BackOverWord(line->buffer, start);
 }
 
+// The end of the word after the cursor, past the blanks just after it.
+const wchar_t* EndOfWordAfter(const LineInfoW* line) {
+  const wchar_t* end = line->cursor;
+  while (end < line->lastchar && IsSpace(*end)) ++end;
+  while (end < line->lastchar && !IsSpace(*end)) ++end;
+  return end;
+}
+
 // Ctrl-W: deletes the word before the cursor and the blanks after it.
 unsigned char DeleteWordBefore(EditLine* el, int) {
   const LineInfoW* line = libedit->el_wline(el);
@@ -317,10 +325,7 @@ unsigned char DeleteWordBefore(EditLine* el, int) {
 // Alt-d: deletes the blanks after the cursor and the word after them.
 unsigned char DeleteWordAfter(EditLine* el, int) {
   const LineInfoW* line = libedit->el_wline(el);
-  const wchar_t* end = line->cursor;
-  while (end < line->lastchar && IsSpace(*end)) ++end;
-  while (end < line->lastchar && !IsSpace(*end)) ++end;
-  const auto count = static_cast<int>(end - line->cursor);
+  const auto count = static_cast<int>(EndOfWordAfter(line) - line->cursor);
   if (count == 0) return CC_NORM;
   libedit->el_cursor(el, count);
   libedit->el_deletestr(el, count);
@@ -337,10 +342,7 @@ unsigned char MoveToWordBefore(EditLine* el, int) {
 // Ctrl-Right, Alt-Right: moves the cursor to the end of the word after it.
 unsigned char MoveToWordAfter(EditLine* el, int) {
   const LineInfoW* line = libedit->el_wline(el);
-  const wchar_t* end = line->cursor;
-  while (end < line->lastchar && IsSpace(*end)) ++end;
-  while (end < line->lastchar && !IsSpace(*end)) ++end;
-  libedit->el_cursor(el, static_cast<int>(end - line->cursor));
+  libedit->el_cursor(el, static_cast<int>(EndOfWordAfter(line) - line->cursor));
   return CC_CURSOR;
 }
 

@@ -75,41 +75,29 @@ std::size_t ShownText::Take(std::string_view bytes, char16_t* out) {
   for (std::size_t at = 0; at < bytes.size();) {
     const unsigned char byte = static_cast<unsigned char>(bytes[at]);
     if (needed_ > 0) {
-      if (byte < least_ || byte > most_) {
+      if (byte < next_.low || byte > next_.high) {
         // The sequence is cut short; the byte is looked at again as a start.
         out = PutUtf16(kReplacement, out);
         needed_ = 0;
-        least_ = 0x80;
-        most_ = 0xbf;
+        next_ = Utf8Range();
         continue;
       }
       code_ = code_ << 6 | (byte & 0x3fu);
-      least_ = 0x80;
-      most_ = 0xbf;
+      next_ = Utf8Range();
       if (--needed_ == 0) out = PutUtf16(code_, out);
       ++at;
       continue;
     }
     ++at;
+    const std::size_t length = Utf8LeadLength(byte);
     if (byte < 0x80) {
       *out++ = byte;
-    } else if (byte >= 0xc2 && byte <= 0xdf) {
-      code_ = byte & 0x1fu;
-      needed_ = 1;
-    } else if (byte >= 0xe0 && byte <= 0xef) {
-      code_ = byte & 0x0fu;
-      needed_ = 2;
-      // No overlong form, and no surrogate.
-      if (byte == 0xe0) least_ = 0xa0;
-      if (byte == 0xed) most_ = 0x9f;
-    } else if (byte >= 0xf0 && byte <= 0xf4) {
-      code_ = byte & 0x07u;
-      needed_ = 3;
-      // No overlong form, and nothing past U+10FFFF.
-      if (byte == 0xf0) least_ = 0x90;
-      if (byte == 0xf4) most_ = 0x8f;
-    } else {
+    } else if (length == 1) {
       out = PutUtf16(kReplacement, out);
+    } else {
+      code_ = byte & (0x7fu >> length);  // the lead's bits: 0x1f, 0x0f or 0x07
+      needed_ = static_cast<int>(length) - 1;
+      next_ = Utf8SecondByteRange(byte);
     }
   }
   return static_cast<std::size_t>(out - start);

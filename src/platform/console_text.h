@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "utf8.h"
+
 namespace platform {
 
 // The code page of UTF-8, which the console's output is set to for a run.
@@ -54,9 +56,9 @@ class ShownText {
   std::size_t Take(std::string_view bytes, char16_t* out);
 
  private:
-  std::uint32_t code_ = 0;                    // the code point of the sequence in progress, so far
-  int needed_ = 0;                            // the continuation bytes it still needs
-  unsigned char least_ = 0x80, most_ = 0xbf;  // the range of its next byte
+  std::uint32_t code_ = 0;  // the code point of the sequence in progress, so far
+  int needed_ = 0;          // the continuation bytes it still needs
+  Utf8Range next_;          // the range of its next byte
 };
 
 }  // namespace platform
