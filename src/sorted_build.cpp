@@ -308,6 +308,32 @@ void TypedRun::Append(Link entry) {
   ++size_;
 }
 
+bool TypedRun::LinkTypedOrder(Tree& tree) noexcept {
+  bool ascending = true;   // each word no less than the one before
+  bool descending = true;  // each word no greater than the one before
+  for (const node* e = first_.get(); e->ptr && (ascending || descending); e = e->ptr.get()) {
+    visits_.Add(1);
+    ascending = ascending && !KeyLess(e->ptr->Word, e->Word);
+    descending = descending && !KeyLess(e->Word, e->ptr->Word);
+  }
+  if (!ascending && !descending) return false;
+  if (descending) {
+    for (node* e = first_.get(); e != nullptr; e = e->tl.get()) e->tl = std::move(e->ptr);
+  } else {
+    for (node* run = first_.get(); run != nullptr; run = run->ptr.get()) {
+      node* last_copy = run;
+      while (run->ptr && run->ptr->Word == run->Word) {
+        Link copy = std::move(run->ptr);
+        run->ptr = std::move(copy->ptr);
+        last_copy->tl = std::move(copy);
+        last_copy = last_copy->tl.get();
+      }
+    }
+  }
+  tree.root() = std::move(first_);
+  return true;
+}
+
 void TypedRun::HangOneByOne(Tree& tree) noexcept {
   while (first_) {
     Link entry = std::move(first_);
@@ -331,7 +357,7 @@ void TypedRun::BuildInto(Tree& tree) noexcept {
     ranks = std::make_unique<Ranks>(std::move(chunks));
     records.reset(new Record[size]);
   } catch (const std::bad_alloc&) {
-    HangOneByOne(tree);
+    if (!LinkTypedOrder(tree)) HangOneByOne(tree);
     return;
   }
   visits_.Add(size);

@@ -33,8 +33,9 @@ class TypedRun {
 
   // Hangs every entry taken, in `tree`, which must be empty and own them,
   // exactly where one-by-one insertion from the root would. Sorts them in
-  // a scratch array of 16 bytes an entry; when that cannot be had, hangs
-  // them one by one through the tree instead, which gives the same tree.
+  // a scratch array of 16 bytes an entry; when that cannot be had, links
+  // words typed in order or in reverse as they stand, and hangs others one
+  // by one through the tree, each of which gives the same tree.
   // The run is left empty. Throws nothing.
   void BuildInto(Tree& tree) noexcept;
 
@@ -44,6 +45,15 @@ class TypedRun {
   std::size_t visits() const { return visits_.value(); }
 
  private:
+  // Where the chain's words were typed in order, or in reverse, hangs them
+  // in `tree` with one pass and no memory, and says whether it did. Words
+  // that never rise each go to the lesser-or-equal side of all before them:
+  // one chain along tl. Words that never fall each go to the greater side of
+  // every different word before them: the first of each run of copies on one
+  // chain along ptr, the later copies of the run on a chain along tl below
+  // it. So when the scratch cannot be had, those orders, whose one-by-one
+  // walks would grow with the tree, still cost one step a word.
+  bool LinkTypedOrder(Tree& tree) noexcept;
   // Hangs the chain's entries in `tree` one at a time, as Add would.
   void HangOneByOne(Tree& tree) noexcept;
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "allocations.h"
+#include "invariants.h"
 #include "sorted_build.h"
 #include "tree.h"
 
@@ -85,6 +87,35 @@ TEST(BuildCost, SortsWithoutAWalkPerWordInAnyOrder) {
                 c.order,
                 typed.visits(),
                 static_cast<double>(typed.visits()) / kWords);
+  }
+}
+
+// Without memory for the sort's scratch, words typed in order, in reverse or
+// as runs of copies are still linked with one step a word: hung one by one,
+// each would walk the whole chain built before it.
+TEST(BuildCost, WordsTypedInOrderTakeOneStepEachWithoutTheScratch) {
+  std::vector<std::string> copies = Ascending();
+  for (std::size_t n = 0; n < kWords; ++n) copies[n] = copies[n / 10];
+  const struct {
+    const char* order;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"ascending", Ascending()},
+      {"descending", Descending()},
+      {"ascending runs of copies", copies},
+      {"one word only", std::vector<std::string>(kWords, "same")},
+  };
+  for (const auto& c : cases) {
+    Tree tree;
+    TypedRun typed;
+    for (const std::string& word : c.words) typed.Append(tree.slabs().Make(std::string(word), "m"));
+    {
+      MemoryRunsOut out(1);
+      typed.BuildInto(tree);
+    }
+    EXPECT_LE(tree.visits() + typed.visits(), 2 * kWords) << c.order;
+    EXPECT_GT(typed.visits(), 0u) << c.order << ": the count is not on in this build";
+    EXPECT_TRUE(InspectTree(tree).sound()) << c.order;
   }
 }
 

@@ -299,10 +299,16 @@ TEST(SameTree, SortedBuildGivesTheTreeOfInsertionFromTheRoot) {
 }
 
 // The sort's scratch is all the build allocates. Wherever memory runs out
-// there, the entries are hung one by one through the tree instead: the same
-// tree, and sound.
+// there, words typed in order or in reverse are linked as they stand, and
+// others hung one by one through the tree: the same tree, and sound.
 TEST(SameTree, SortedBuildGivesTheSameTreeWhenItsScratchCannotBeHad) {
-  for (const char* name : {"random", "random, few letters", "sorted", "two branches"}) {
+  for (const char* name : {"random",
+                           "random, few letters",
+                           "sorted",
+                           "reverse-sorted",
+                           "sorted runs of a repeated word",
+                           "one word only",
+                           "two branches"}) {
     const Order& order = *std::find_if(
         Orders().begin(), Orders().end(), [&](const Order& o) { return o.name == name; });
     Rng rng(7);
