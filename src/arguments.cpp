@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: dictionary [--help | --version]\n"
+    "Usage: dictionary [-- | --help | --version]\n"
     "A dictionary of words and their meanings, kept in memory for one run and\n"
     "driven by a numbered menu. It reads the answers from standard input and\n"
     "writes the menu, the prompts and the listings to standard output, so a\n"

@@ -54,7 +54,7 @@ class Link {
 struct alignas(64) node {
   Link ptr;               // the greater side: words that sort after Word
   Link tl;                // the lesser-or-equal side, where a repeated word goes
-  std::string Word;       // the key, compared byte by byte
+  std::string Word;       // the key, in byte-wise order
   CompactString Meaning;  // the meaning, in half the room of a std::string
 
   node(const node&) = delete;

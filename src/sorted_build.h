@@ -39,7 +39,7 @@ class TypedRun {
   // The run is left empty. Throws nothing.
   void BuildInto(Tree& tree) noexcept;
 
-  // The words and records the last BuildInto looked at, where compiled with
+  // The words and records the last BuildInto visited, where compiled with
   // DICTIONARY_COUNT_VISITS (a test build), elsewhere 0: the measure of its
   // cost that the tests hold to a bound.
   std::size_t visits() const { return visits_.value(); }

@@ -28,7 +28,7 @@ void Tree::DropIndex(std::size_t slots_per_block) noexcept {
 
 void Tree::Charge(std::size_t steps) {
   visits_.Add(steps);
-  ChargeWalks(steps, 1, slabs_.Live(), costly_steps_);
+  ChargeWalk(steps, slabs_.Live(), costly_steps_);
 }
 
 // Every word below a step lies between the step's two bounds, the nearest

@@ -16,7 +16,7 @@ constexpr std::size_t Utf8LeadLength(unsigned char lead) {
   return 1;
 }
 
-constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
+constexpr bool IsUtf8Continuation(unsigned char value) { return (value & 0xc0) == 0x80; }
 
 // The range the byte after `lead` must fall in for a valid sequence: any
 // continuation byte, narrowed after the leads whose sequences would

@@ -13,11 +13,10 @@ inline std::size_t WalkAllowance(std::size_t entries) {
   return 2 * log2 + 16;
 }
 
-// Adds to `costly_steps` the part of `steps`, taken by `walks` walks in a
-// tree of `entries`, that lies past their allowance.
-inline void ChargeWalks(std::size_t steps, std::size_t walks, std::size_t entries,
-                        std::size_t& costly_steps) {
-  const std::size_t allowance = walks * WalkAllowance(entries);
+// Adds to `costly_steps` the part of `steps`, taken by one walk in a tree of
+// `entries`, that lies past its allowance.
+inline void ChargeWalk(std::size_t steps, std::size_t entries, std::size_t& costly_steps) {
+  const std::size_t allowance = WalkAllowance(entries);
   if (steps > allowance) costly_steps += steps - allowance;
 }
 

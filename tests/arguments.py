@@ -18,7 +18,7 @@ import capped
 
 SESSION = b"1\nsun star n\n1\n5\n2\n"
 REFUSED = b"dictionary: unrecognized argument '%s'\nTry 'dictionary --help' for more information.\n"
-HELP_FIRST_LINE = b"Usage: dictionary [--help | --version]\n"
+HELP_FIRST_LINE = b"Usage: dictionary [-- | --help | --version]\n"
 
 
 def expect(condition, what):

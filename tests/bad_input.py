@@ -237,11 +237,15 @@ CHECKS = {
 }
 
 
-def main():
+def main(modelled_cases=None, checks=None):
+    """Runs every case, the modelled sessions and the checks (this file's
+    own unless given), against the program named on the command line."""
     program = os.path.abspath(sys.argv[1])
     faults = 0
-    cases = [(name, lambda t=typed: modelled(program, t)) for name, typed in MODELLED.items()]
-    cases += [(name, lambda c=check: c(program)) for name, check in CHECKS.items()]
+    cases = [(name, lambda t=typed: modelled(program, t))
+             for name, typed in (MODELLED if modelled_cases is None else modelled_cases).items()]
+    cases += [(name, lambda c=check: c(program))
+              for name, check in (CHECKS if checks is None else checks).items()]
     for name, case in cases:
         started = time.monotonic()
         try:

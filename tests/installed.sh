@@ -20,7 +20,7 @@ page=$prefix/share/man/man1/dictionary.1
 [ -f "$page" ] || fault "no $page"
 
 first=$("$program" --help | head -1)
-[ "$first" = "Usage: dictionary [--help | --version]" ] || fault "--help begins: $first"
+[ "$first" = "Usage: dictionary [-- | --help | --version]" ] || fault "--help begins: $first"
 [ "$("$program" --version)" = "dictionary $version" ] || fault "--version: $("$program" --version)"
 # Standard input is a file shared with `cat`, which then gets all of it
 # only if the refused program read none.

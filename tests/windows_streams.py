@@ -7,10 +7,7 @@ bad_input.py's, but where Windows differs.
 
 usage: windows_streams.py PROGRAM
 """
-import os
-import subprocess
 import sys
-import time
 
 import bad_input
 
@@ -28,21 +25,5 @@ CHECKS["standard output a pipe whose reader has left"] = lambda program: bad_inp
 del CHECKS["standard input a folder"]
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    faults = 0
-    cases = [(name, lambda t=typed: bad_input.modelled(program, t)) for name, typed in MODELLED.items()]
-    cases += [(name, lambda c=check: c(program)) for name, check in CHECKS.items()]
-    for name, case in cases:
-        started = time.monotonic()
-        try:
-            case()
-            print(f"ok    {name} ({time.monotonic() - started:.1f} s)")
-        except (AssertionError, subprocess.TimeoutExpired) as fault:
-            faults += 1
-            print(f"FAULT {name}: {fault}")
-    return 1 if faults else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(bad_input.main(MODELLED, CHECKS))

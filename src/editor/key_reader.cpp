@@ -10,7 +10,7 @@
 
 #include "editor/terminal_modes.h"
 #include "editor/typed_line.h"
-#include "platform/would_block.h"
+#include "platform/posix/would_block.h"
 
 namespace editor {
 namespace {
@@ -27,7 +27,7 @@ std::optional<Reader> reader;
 // dropped: the console meets the same failure at its next write.
 void WriteAll(std::string_view text) {
   while (!text.empty()) {
-    const long put = WriteWaiting(STDOUT_FILENO, text.data(), text.size());
+    const long put = platform::WriteWaiting(STDOUT_FILENO, text.data(), text.size());
     if (put > 0) {
       text.remove_prefix(static_cast<std::size_t>(put));
     } else if (put == 0 || errno != EINTR) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,11 +175,21 @@ constexpr std::size_t kLongestSequence = 32;  // longer runs are not taken for o
 constexpr int kEscapeWaitMilliseconds = 100;
 
 // True when a byte after the undecoded ones is at hand, or comes within
-// kEscapeWaitMilliseconds.
+// kEscapeWaitMilliseconds. A signal that cuts the wait short (a resize)
+// leaves the rest of the wait to go, so that the rest of a sequence is not
+// typed as text.
 bool MoreComesSoon() {
   if (state.end - state.next > 1) return true;
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  return ::poll(&input, 1, kEscapeWaitMilliseconds) > 0 && Fill(2) == 1;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kEscapeWaitMilliseconds);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, static_cast<int>(std::max<decltype(left)>(left, 0)));
+    if (ready > 0) return Fill(2) == 1;
+    if (ready == 0 || errno != EINTR) return false;
+  }
 }
 
 // What an Esc read begins: the number of bytes, from the Esc, of a CSI

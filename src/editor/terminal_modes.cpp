@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "platform/would_block.h"
+#include "platform/posix/would_block.h"
 
 // The handlers call only functions that are safe in a signal handler; the
 // redraw waits for the wait for a key that they interrupt. (libedit's own
@@ -163,7 +163,7 @@ long ReadKeys(char* into, std::size_t room, void (*act)(Asked)) {
   while (true) {
     if (WaitForInput(act) != 0) return -1;
     const long got = ::read(STDIN_FILENO, into, room);
-    if (got >= 0 || (errno != EINTR && !WouldBlock(errno))) return got;
+    if (got >= 0 || (errno != EINTR && !platform::WouldBlock(errno))) return got;
   }
 }
 

@@ -1,6 +1,6 @@
-// The terminal as the console sees it on Windows, in place of the editor's
-// POSIX side (editor/line_input.cpp, editor/key_reader.cpp), which is not
-// built there. The console's own line input edits what is typed, so lines
+// The terminal as the console sees it on Windows, in place of the rest of
+// the editor's room (line_input.cpp, key_reader.cpp), which is POSIX-only
+// and not built there. The console's own line input edits what is typed, so lines
 // are read from standard input as from a pipe: no line editor, no key
 // reader.
 #include <utility>

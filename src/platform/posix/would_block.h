@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstddef>
 
+namespace platform {
+
 // True for the error of a call that would have had to wait: a descriptor
 // that does not block (a launcher may hand the program one) was not ready.
 // POSIX allows two names for the error; on Linux they are one.
@@ -51,3 +53,5 @@ inline long WriteWaiting(int fd, const char* from, std::size_t size) {
     if (put >= 0 || !WaitedUntilReady(fd, POLLOUT)) return put;
   }
 }
+
+}  // namespace platform
