@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -211,6 +212,29 @@ int SkipSpace() {
   return byte;
 }
 
+// The first whitespace byte in [from, to), or `to`. Words run long (paths,
+// generated names), so eight bytes are looked at together: only a block that
+// holds a byte at or below the blank, rare inside a token, is looked at byte
+// by byte.
+const char* FindSpace(const char* from, const char* to) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  for (; to - from >= 8; from += 8) {
+    std::uint64_t block;
+    std::memcpy(&block, from, 8);
+    // Not zero exactly when some byte of the block is below 0x21 (the
+    // borrow of a lower such byte may mark bytes above it too).
+    if (((block - kOnes * 0x21) & ~block & kHighs) == 0) continue;
+    for (int k = 0; k < 8; ++k) {
+      if (IsSpace(static_cast<unsigned char>(from[k]))) return from + k;
+    }
+  }
+  for (; from != to; ++from) {
+    if (IsSpace(static_cast<unsigned char>(*from))) return from;
+  }
+  return to;
+}
+
 // Skips the UTF-8 byte-order mark that some editors put at the start of a
 // text file, so that a script saved that way reads as typed. Only the three
 // bytes of one mark, only at the very start; bytes that merely begin like a
@@ -270,8 +294,7 @@ bool ReadToken(std::string& token) {
   do {
     const char* from = state.in.data() + state.next;
     const char* to = state.in.data() + state.end;
-    const char* stop =
-        std::find_if(from, to, [](char c) { return IsSpace(static_cast<unsigned char>(c)); });
+    const char* stop = FindSpace(from, to);
     token.append(from, stop);
     state.next += static_cast<std::size_t>(stop - from);
     if (stop != to) break;
