@@ -187,7 +187,8 @@ TEST(OperationCost, CompletionThroughTheIndexVisitsEachBlockOnce) {
   EXPECT_EQ(found.words.size(), 10u);
   EXPECT_GT(visited, 0u) << "the count is not on in this build";
   EXPECT_LE(visited, kWords / 4);
-  std::printf("completion of all %zu words: %.3f visits a word\n", kWords,
+  std::printf("completion of all %zu words: %.3f visits a word\n",
+              kWords,
               static_cast<double>(visited) / kWords);
 }
 
