@@ -11,30 +11,17 @@
 
 namespace {
 
-// The text of the last meaning read, and of the last word searched for:
-// each read reuses the room of the one before, so that long words and
-// meanings cost no allocation each time. A stored word is read into a
-// string of its own, which the new entry takes over.
-std::string& MeaningRead() {
-  static std::string text;
-  return text;
-}
-std::string& WordSought() {
-  static std::string text;
-  return text;
-}
-
 // Reads a word and its meaning, each after its prompt, into a new entry of
 // `slabs`. Empty when the input ended first. The entry is made only once the
 // pair is complete, so input that ends mid-pair makes none.
 Link ReadPair(Slabs& slabs, std::string_view word_prompt, std::string_view meaning_prompt) {
   std::string word;
-  std::string& meaning = MeaningRead();
+  std::string meaning;
   console::Write(word_prompt);
   if (!console::ReadToken(word)) return Link();
   console::Write(meaning_prompt);
   if (!console::ReadToken(meaning)) return Link();
-  return slabs.Make(std::move(word), meaning);
+  return slabs.Make(std::move(word), std::move(meaning));
 }
 
 // Writes an entry as its word, "->" and its meaning, then `end`. False once
@@ -82,7 +69,7 @@ void dictionary::Add(Tree& pr) const {
 
 void dictionary::Update(Tree& pr) const {
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
-  std::string& W = WordSought();
+  std::string W;
   if (!console::ReadToken(W, StoredWords(pr))) return;
   NODE* pPt = pr.Find(W);
   if (pPt == nullptr) {
@@ -90,7 +77,7 @@ void dictionary::Update(Tree& pr) const {
     return;
   }
   console::Write("ENTER THE MEANING OF THE WORD: \n");
-  std::string& meaning = MeaningRead();
+  std::string meaning;
   if (!console::ReadToken(meaning)) return;
   pPt->Meaning = meaning;
   console::Write("UPDATE THE MEANING OF THE WORD: \n");
