@@ -156,7 +156,8 @@ bool Refill() {
 bool RefillFromEditor() {
   if (state.edited_next == state.edited.size()) {
     const std::size_t start = LastLineStart(std::string_view(output.bytes.data(), output.pending));
-    if (output.pending > 0) state.prompt.assign(output.bytes.data() + start, output.pending - start);
+    if (output.pending > 0)
+      state.prompt.assign(output.bytes.data() + start, output.pending - start);
     HandOver(start);
     output.pending = 0;
     if (output.lost) {
