@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -18,8 +19,9 @@ namespace {
 
 // ---- State -----------------------------------------------------------------
 
-// Where the console stands: every field but the streams, the buffers' bytes
-// and the line the editor gave. Use starts afresh with one assignment.
+// Where the console stands: every field but the streams, the input
+// buffer's bytes and the line the editor gave; the output's marks are in
+// detail::output. Use starts afresh with one assignment and those marks.
 struct Marks {
   // Input: bytes read and not yet taken are in[next, end).
   std::size_t next = 0;
@@ -30,9 +32,7 @@ struct Marks {
 
   std::size_t edited_next = 0;  // how much of the edited line has been handed on
 
-  // Output: bytes written and not yet handed to the stream are out[0, pending).
-  std::size_t pending = 0;
-  bool output_lost = false;
+  // Output: where it stands is kept in detail::output (console.h).
 
   // The first failure of the streams, or of memory, that ended the run.
   const char* failure = nullptr;  // "read error", "write error" or "out of memory"
@@ -46,7 +46,6 @@ struct State : Marks {
   // failure before start-up is done is still reported.
   Streams streams{platform::ReadStandardInput, platform::WriteStandardOutput};
   std::array<char, kInputBufferBytes> in;
-  std::array<char, kOutputBufferBytes> out;
 
   // With a line editor: the line it gave last, handed on from edited_next,
   // and the prompt it was given for it.
@@ -56,6 +55,7 @@ struct State : Marks {
 };
 
 State state;
+using detail::output;
 
 void RecordFailure(const char* what, int error) {
   if (state.failure != nullptr) return;
@@ -69,8 +69,8 @@ void RecordFailure(const char* what, int error) {
 // to the front of the buffer.
 void HandOver(std::size_t count) {
   std::size_t done = 0;
-  while (done < count && !state.output_lost) {
-    const long put = state.streams.write(state.out.data() + done, count - done);
+  while (done < count && !output.lost) {
+    const long put = state.streams.write(output.bytes.data() + done, count - done);
     if (put > 0) {
       done += static_cast<std::size_t>(put);
     } else if (put < 0 && errno == EINTR) {
@@ -78,27 +78,27 @@ void HandOver(std::size_t count) {
     } else {
       // A write that moves nothing would be retried for ever: count it as failed.
       RecordFailure("write error", put < 0 ? errno : EIO);
-      state.output_lost = true;
+      output.lost = true;
     }
   }
-  std::memmove(state.out.data(), state.out.data() + count, state.pending - count);
-  state.pending -= count;
+  std::memmove(output.bytes.data(), output.bytes.data() + count, output.pending - count);
+  output.pending -= count;
 }
 
-void HandOver() { HandOver(state.pending); }
+void HandOver() { HandOver(output.pending); }
 
-// Where the last line of `output` starts: the line it ends with, with its
+// Where the last line of `written` starts: the line it ends with, with its
 // line break, when it ends with one; else the part after the last line
 // break. 0 when that is all of it.
-std::size_t LastLineStart(std::string_view output) {
-  if (output.size() < 2) return 0;
-  return output.rfind('\n', output.size() - 2) + 1;  // npos + 1 is 0
+std::size_t LastLineStart(std::string_view written) {
+  if (written.size() < 2) return 0;
+  return written.rfind('\n', written.size() - 2) + 1;  // npos + 1 is 0
 }
 
 // The longest last line that making room keeps back for a line editor's
 // prompt: more than any prompt, and little enough that room is made in
 // steps of half the buffer at least.
-constexpr std::size_t kKeptForPrompt = sizeof(State::out) / 2;
+constexpr std::size_t kKeptForPrompt = sizeof(detail::Output::bytes) / 2;
 
 // Makes room in the full output buffer. With a line editor, the last line
 // stays pending when it is short enough (kKeptForPrompt), so that however
@@ -106,8 +106,8 @@ constexpr std::size_t kKeptForPrompt = sizeof(State::out) / 2;
 // its prompt, which the editor shows again at every redraw.
 void MakeRoom() {
   if (!state.streams.edit) return HandOver();
-  const std::size_t start = LastLineStart(std::string_view(state.out.data(), state.pending));
-  if (start == 0 || state.pending - start > kKeptForPrompt) return HandOver();
+  const std::size_t start = LastLineStart(std::string_view(output.bytes.data(), output.pending));
+  if (start == 0 || output.pending - start > kKeptForPrompt) return HandOver();
   HandOver(start);
 }
 
@@ -127,7 +127,7 @@ bool Refill() {
   state.end = kept;
   if (state.streams.edit) return RefillFromEditor();
   HandOver();
-  if (state.output_lost) {
+  if (output.lost) {
     state.input_over = true;  // the dialogue is lost: reading on is pointless
     return false;
   }
@@ -155,11 +155,12 @@ bool Refill() {
 // on the new line, as a shell does.
 bool RefillFromEditor() {
   if (state.edited_next == state.edited.size()) {
-    const std::size_t start = LastLineStart(std::string_view(state.out.data(), state.pending));
-    if (state.pending > 0) state.prompt.assign(state.out.data() + start, state.pending - start);
+    const std::size_t start = LastLineStart(std::string_view(output.bytes.data(), output.pending));
+    if (output.pending > 0)
+      state.prompt.assign(output.bytes.data() + start, output.pending - start);
     HandOver(start);
-    state.pending = 0;
-    if (state.output_lost) {
+    output.pending = 0;
+    if (output.lost) {
       state.input_over = true;
       return false;
     }
@@ -209,6 +210,29 @@ int SkipSpace() {
   int byte = PeekByte();
   while (IsSpace(byte)) byte = NextByte();
   return byte;
+}
+
+// The first whitespace byte in [from, to), or `to`. Words run long (paths,
+// generated names), so eight bytes are looked at together: only a block that
+// holds a byte at or below the blank, rare inside a token, is looked at byte
+// by byte.
+const char* FindSpace(const char* from, const char* to) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  for (; to - from >= 8; from += 8) {
+    std::uint64_t block;
+    std::memcpy(&block, from, 8);
+    // Not zero exactly when some byte of the block is below 0x21 (the
+    // borrow of a lower such byte may mark bytes above it too).
+    if (((block - kOnes * 0x21) & ~block & kHighs) == 0) continue;
+    for (int k = 0; k < 8; ++k) {
+      if (IsSpace(static_cast<unsigned char>(from[k]))) return from + k;
+    }
+  }
+  for (; from != to; ++from) {
+    if (IsSpace(static_cast<unsigned char>(*from))) return from;
+  }
+  return to;
 }
 
 // Skips the UTF-8 byte-order mark that some editors put at the start of a
@@ -270,8 +294,7 @@ bool ReadToken(std::string& token) {
   do {
     const char* from = state.in.data() + state.next;
     const char* to = state.in.data() + state.end;
-    const char* stop =
-        std::find_if(from, to, [](char c) { return IsSpace(static_cast<unsigned char>(c)); });
+    const char* stop = FindSpace(from, to);
     token.append(from, stop);
     state.next += static_cast<std::size_t>(stop - from);
     if (stop != to) break;
@@ -334,18 +357,24 @@ std::optional<int> ReadChoice() {
 
 bool RunEnded() { return state.read_failed || state.failure != nullptr; }
 
-bool OutputLost() { return state.output_lost; }
+bool OutputLost() { return output.lost; }
 
-void Write(std::string_view text) {
-  while (!text.empty() && !state.output_lost) {
-    if (state.pending == state.out.size()) MakeRoom();
-    const std::size_t room = state.out.size() - state.pending;
+namespace detail {
+
+Output output;
+
+void WriteOnward(std::string_view text) {
+  while (!text.empty() && !output.lost) {
+    if (output.pending == output.bytes.size()) MakeRoom();
+    const std::size_t room = output.bytes.size() - output.pending;
     const std::size_t part = std::min(room, text.size());
-    std::memcpy(state.out.data() + state.pending, text.data(), part);
-    state.pending += part;
+    std::memcpy(output.bytes.data() + output.pending, text.data(), part);
+    output.pending += part;
     text.remove_prefix(part);
   }
 }
+
+}  // namespace detail
 
 void WriteTyped(std::string_view text) {
   if (!state.streams.show_controls) return Write(text);
@@ -376,6 +405,8 @@ void Use(Streams streams) {
   if (state.streams.write) HandOver();
   state.streams = std::move(streams);
   static_cast<Marks&>(state) = Marks();
+  output.pending = 0;
+  output.lost = false;
   state.edited.clear();
   state.prompt.clear();
 }

@@ -18,7 +18,9 @@
 // exit status.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,8 +67,30 @@ bool RunEnded();
 // True once a write has failed: whatever is written from then on is lost.
 bool OutputLost();
 
+namespace detail {
+// The output gathered and not yet handed to standard output, bytes[0,
+// pending), kept where Write's common case, text that fits, is a copy made
+// at the place of the call: the listings write four pieces an entry.
+struct Output {
+  std::size_t pending = 0;
+  bool lost = false;  // a write has failed: nothing more is written
+  std::array<char, kOutputBufferBytes> bytes;
+};
+extern Output output;
+// Write, where the text does not fit in the room left or the output is lost.
+void WriteOnward(std::string_view text);
+}  // namespace detail
+
 // Writes the program's own text (prompts, labels) as it stands.
-void Write(std::string_view text);
+inline void Write(std::string_view text) {
+  detail::Output& out = detail::output;
+  if (!text.empty() && text.size() <= out.bytes.size() - out.pending && !out.lost) {
+    std::memcpy(out.bytes.data() + out.pending, text.data(), text.size());
+    out.pending += text.size();
+    return;
+  }
+  detail::WriteOnward(text);
+}
 // Writes text that was typed in (a word or a meaning): as it is, or where
 // control bytes are shown (see Prepare) by the rule of ShowTyped
 // (show_typed.h).

@@ -399,19 +399,31 @@ OrderIndex::Slot OrderIndex::Last() const {
   return LeafSlot(static_cast<const Leaf*>(block), block->count - 1, depth);
 }
 
-OrderIndex::Slot OrderIndex::At(std::size_t position) const {
+const OrderIndex::Leaf* OrderIndex::LeafAt(std::size_t& position, Depth& above) const {
   assert(position < size_);
   const Block* block = root_;
-  Depth depth = 0;
+  above = 0;
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
     const auto* inner = static_cast<const Inner*>(block);
     const std::uint32_t i = ChildAt(inner, position);
-    depth += inner->offsets[i];
+    above += inner->offsets[i];
     block = inner->children[i];
   }
   Visit();
-  return LeafSlot(static_cast<const Leaf*>(block), position, depth);
+  return static_cast<const Leaf*>(block);
+}
+
+OrderIndex::Slot OrderIndex::At(std::size_t position) const {
+  Depth above = 0;
+  const Leaf* leaf = LeafAt(position, above);
+  return LeafSlot(leaf, position, above);
+}
+
+OrderIndex::Run OrderIndex::RunAt(std::size_t position) const {
+  Depth above = 0;
+  const Leaf* leaf = LeafAt(position, above);
+  return {leaf->entries + position, leaf->count - position};
 }
 
 // With kOrEqual, the key passes a word not greater than it, else a word

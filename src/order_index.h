@@ -72,6 +72,15 @@ class OrderIndex {
 
   // The entry at `position` and its depth; only below size().
   Slot At(std::size_t position) const;
+  // The entries from `position` (below size()) to the end of the block at
+  // the bottom level that holds it, in order: at least one, at most
+  // slots_per_leaf(). Valid until the index changes. So a stretch of the
+  // sequence is read a block at a time, one descent for each.
+  struct Run {
+    node* const* entries;
+    std::size_t count;
+  };
+  Run RunAt(std::size_t position) const;
   // The first position whose word is not less than `key`, or size().
   std::size_t LowerBound(const std::string& key) const;
   // The same, with the slots around it.
@@ -156,6 +165,10 @@ class OrderIndex {
 
   // Searches.
   static Slot LeafSlot(const Leaf* leaf, std::size_t j, Depth above);
+  // The leaf that holds `position`, which must be below size(), with
+  // `position` made the leaf's own; `above` gets the sum of the offsets on
+  // the way down.
+  const Leaf* LeafAt(std::size_t& position, Depth& above) const;
   // The last slot; only while the index is not empty.
   Slot Last() const;
   // Whether the key's search goes past `entry`.

@@ -92,10 +92,19 @@ Completions WordsStartingWith(const node* root, std::string_view prefix, std::si
   return found;
 }
 
+// Along the sequence a block of the index at a time (RunAt): a prefix that
+// matches every word costs one descent for each block, not for each word.
 Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix, std::size_t cap) {
   std::size_t position = index.LowerBound(std::string(prefix));
+  OrderIndex::Run run{nullptr, 0};
   return Collect(prefix, cap, [&]() -> const node* {
-    return position < index.size() ? index.At(position++).entry : nullptr;
+    if (run.count == 0) {
+      if (position == index.size()) return nullptr;
+      run = index.RunAt(position);
+      position += run.count;
+    }
+    --run.count;
+    return *run.entries++;
   });
 }
 

@@ -16,6 +16,7 @@
 
 #include "support.h"
 #include "tree.h"
+#include "word_range.h"
 
 namespace {
 
@@ -167,6 +168,28 @@ TEST(OperationCost, AscendingAdditionsVisitOneEntryEachWithoutTheIndex) {
   }
   EXPECT_LE(tree.visits() - before, chain.entries + 2 * kOperations);
   EXPECT_EQ(tree.index(), nullptr);
+}
+
+// Tab completion through the index steps along the sequence a block at a
+// time: a prefix that every one of 100,000 words starts with costs one
+// descent for each block of the index, about a tenth of a visit a word,
+// where a lookup from the root for each match would visit a block on every
+// level, three or more a word.
+TEST(OperationCost, CompletionThroughTheIndexVisitsEachBlockOnce) {
+  constexpr std::size_t kWords = 100000;
+  const Tree tree = AscendingChain(kWords);
+  OrderIndex index;
+  index.Load(tree.get());
+  const std::size_t before = index.visits();
+  const Completions found = WordsStartingWith(index, "w", 10);
+  const std::size_t visited = index.visits() - before;
+  EXPECT_EQ(found.count, kWords);
+  EXPECT_EQ(found.words.size(), 10u);
+  EXPECT_GT(visited, 0u) << "the count is not on in this build";
+  EXPECT_LE(visited, kWords / 4);
+  std::printf("completion of all %zu words: %.3f visits a word\n",
+              kWords,
+              static_cast<double>(visited) / kWords);
 }
 
 }  // namespace
