@@ -6,9 +6,9 @@
 // run of sorted words makes a chain, where a walk down the tree costs time
 // proportional to the chain's length. None of the operations pays that for
 // long: Create builds the very same tree by sorting the pairs typed and one
-// pass over them (see sorted_build.h), without a walk per word, and Add, Update and
-// Delete find their places through the tree's order index once walks grow
-// costly (see tree.h). The listings and the drawing go by the walks of
+// pass over them (see sorted_build.h), without a walk per word, and Add,
+// Update and Delete find their places through the tree's order index once
+// walks grow costly (see tree.h). The listings and the drawing go by the walks of
 // walk.h, and a tree is freed with its slab set (slabs.h): both hold for a
 // chain of any length.
 #pragma once

@@ -132,7 +132,8 @@ inline Link& SideFor(node& entry, const std::string& key) {
 // Asks the memory system for `entry` ahead of a walk that is about to read
 // it: walks over a large tree wait on memory at nearly every entry, and
 // asking for one that will be needed soon, while other work goes on, lets
-// those waits overlap. Changes nothing but when its bytes arrive. Only for an entry that exists.
+// those waits overlap. Changes nothing but when its bytes arrive. Only for
+// an entry that exists.
 inline void PrefetchEntry(const node* entry) { Prefetch(entry); }
 
 // Asks for the bytes of `word` from `from` on, as PrefetchEntry asks for an
