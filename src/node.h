@@ -12,6 +12,7 @@
 
 #include "builtins.h"
 #include "compact_string.h"
+#include "key_order.h"
 
 struct node;
 class Slabs;
@@ -72,42 +73,6 @@ struct alignas(64) node {
 // any place would often take two. Hence the meaning's compact form.
 static_assert(sizeof(node) == 64 && alignof(node) == 64, "an entry is one cache line");
 using NODE = node;  // the name the operations pass entries by
-
-// The key order: byte-wise, bytes as unsigned values, a prefix before its
-// extensions; so "Zebra" < "apple" and "car" < "card". Compared as memcmp
-// does, many bytes at a time, which words that share long prefixes (paths,
-// generated names) need, and which costs short words nothing.
-inline bool KeyLess(const std::string& left, const std::string& right) {
-  const std::size_t common = std::min(left.size(), right.size());
-  const int order = common == 0 ? 0 : std::memcmp(left.data(), right.data(), common);
-  return order != 0 ? order < 0 : left.size() < right.size();
-}
-
-// The first place from `from` on where `left` and `right` differ, or the
-// shorter one's size; both must have the same bytes before `from`. Compared
-// eight bytes at a time.
-inline std::size_t CommonPrefix(const std::string& left, const std::string& right,
-                                std::size_t from) {
-  const std::size_t common = std::min(left.size(), right.size());
-  std::size_t i = std::min(from, common);
-  for (; i + 8 <= common; i += 8) {
-    std::uint64_t l;
-    std::uint64_t r;
-    std::memcpy(&l, left.data() + i, 8);
-    std::memcpy(&r, right.data() + i, 8);
-    if (l != r) break;
-  }
-  while (i < common && left[i] == right[i]) ++i;
-  return i;
-}
-
-// Whether `word` sorts before `key` (KeyLess), given `at`, their
-// CommonPrefix.
-inline bool LessAt(const std::string& word, const std::string& key, std::size_t at) {
-  if (at == key.size()) return false;  // the key is the word or a prefix of it
-  if (at == word.size()) return true;  // the word is a prefix of the key
-  return static_cast<unsigned char>(word[at]) < static_cast<unsigned char>(key[at]);
-}
 
 // `if_true` when `condition` holds, else `if_false`, picked with bit masks.
 // Walks down the tree pick each side, and its bounds, with it: in a tree of

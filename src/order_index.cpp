@@ -63,24 +63,6 @@ constexpr int kMaxHeight = 64;
 // and the tree goes on without the index.
 constexpr std::size_t kMostEntries = std::numeric_limits<std::uint32_t>::max();
 
-// The first 8 bytes of `word` as a number, the first byte highest, bytes
-// past the end 0. Two words whose numbers differ compare as their numbers:
-// where the first difference lies within those bytes, it decides both; and a
-// 0 there past the end of a word means that word is a prefix of the other.
-std::uint64_t Prefix(const std::string& word) {
-  std::uint64_t prefix = 0;
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  if (word.size() >= 8) {
-    std::memcpy(&prefix, word.data(), 8);
-    return ByteSwap64(prefix);
-  }
-#endif
-  for (std::size_t i = 0; i < 8; ++i) {
-    prefix = prefix << 8 | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0u);
-  }
-  return prefix;
-}
-
 // Asks for the `bytes` from `start` on to be brought into the cache, without
 // waiting for them.
 void PrefetchBytes(const void* start, std::size_t bytes) {
@@ -228,13 +210,13 @@ void OrderIndex::SetChildSummary(Inner* inner, std::uint32_t i, Block* child, in
   inner->least[i] = inner->offsets[i] + summary.least;
   if (fresh || inner->last[i] != summary.last) {
     inner->last[i] = summary.last;
-    inner->prefix[i] = Prefix(summary.last->Word);
+    inner->prefix[i] = KeyPrefix8(summary.last->Word);
   }
 }
 
 void OrderIndex::SetChildLast(Inner* inner, std::uint32_t i, int level) noexcept {
   inner->last[i] = LastOf(inner->children[i], level - 1);
-  inner->prefix[i] = Prefix(inner->last[i]->Word);
+  inner->prefix[i] = KeyPrefix8(inner->last[i]->Word);
 }
 
 void OrderIndex::MoveChildren(Inner* from, std::uint32_t first, std::uint32_t count, Inner* to,
@@ -501,7 +483,7 @@ OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
     return around;
   }
   // From here on the key does not pass the last entry of `block`.
-  const std::uint64_t key_prefix = Prefix(key);
+  const std::uint64_t key_prefix = KeyPrefix8(key);
   std::size_t position = 0;
   Depth above = 0;
   const Block* block = root_;
@@ -669,7 +651,7 @@ void OrderIndex::Rekey(std::size_t position) {
   for (int level = height_ - 1; level > 0; --level) {
     auto* inner = static_cast<Inner*>(block);
     const std::uint32_t i = ChildAt(inner, position);
-    inner->prefix[i] = Prefix(inner->last[i]->Word);
+    inner->prefix[i] = KeyPrefix8(inner->last[i]->Word);
     block = inner->children[i];
   }
 }
@@ -883,7 +865,7 @@ OrderIndex::Inner* OrderIndex::InsertInInner(Inner* inner, int level, std::size_
     // one entry, with no need to look through the child again.
     if (position == inner->sizes[i]) {
       inner->last[i] = entry;
-      inner->prefix[i] = Prefix(entry->Word);
+      inner->prefix[i] = KeyPrefix8(entry->Word);
     }
     ++inner->sizes[i];
     inner->least[i] = std::min(inner->least[i], depth);
@@ -1056,7 +1038,7 @@ std::string OrderIndex::ChildFault(const Inner* inner, std::uint32_t i, int leve
   if (child->count == 0) return "a block is empty";
   const Summary summary = Summarize(child, level - 1);
   if (summary.size != inner->sizes[i] || inner->offsets[i] + summary.least != inner->least[i] ||
-      summary.last != inner->last[i] || Prefix(summary.last->Word) != inner->prefix[i]) {
+      summary.last != inner->last[i] || KeyPrefix8(summary.last->Word) != inner->prefix[i]) {
     return "a block's summary of a child is wrong";
   }
   return "";

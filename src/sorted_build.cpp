@@ -27,25 +27,6 @@
 
 namespace {
 
-constexpr std::size_t kHeadBytes = 7;  // word bytes in a head; its lowest byte counts them
-
-// The head of `word` at `depth`: bytes depth.. of the word, highest first,
-// zero past its end, and how many of the seven it has. Heads compare as
-// the words' bytes from `depth` on do, as far as seven bytes: where two
-// words have the same bytes there, the shorter is a prefix of the longer.
-std::uint64_t HeadAt(const std::string& word, std::size_t depth) {
-  const std::size_t left = word.size() > depth ? word.size() - depth : 0;
-  const std::size_t taken = std::min(left, kHeadBytes);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(word.data()) + depth;
-  std::uint64_t head = taken;
-  for (std::size_t i = 0; i < taken; ++i) head |= std::uint64_t{bytes[i]} << (56 - 8 * i);
-  return head;
-}
-
-// Whether a head holds all of its word's remaining bytes, so that equal
-// heads of such words mean equal words.
-bool Complete(std::uint64_t head) { return (head & 0xff) < kHeadBytes; }
-
 // An entry on its way through the sort. After the sort, `head` holds the
 // entry's typing rank instead, and, once its link is in the tree, the
 // record's place serves the pass's stack.
@@ -110,14 +91,10 @@ class Ranks {
 // as, or after the word of `b`; their heads are taken at `depth`.
 int CompareWords(const Record& a, const Record& b, std::size_t depth) {
   if (a.head != b.head) return a.head < b.head ? -1 : 1;
-  if (Complete(a.head)) return 0;
+  if (HeadComplete(a.head)) return 0;
   const std::string& l = a.entry->Word;
   const std::string& r = b.entry->Word;
-  const std::size_t at = CommonPrefix(l, r, depth + kHeadBytes);
-  if (at < l.size() && at < r.size()) {
-    return static_cast<unsigned char>(l[at]) < static_cast<unsigned char>(r[at]) ? -1 : 1;
-  }
-  return l.size() < r.size() ? -1 : l.size() > r.size() ? 1 : 0;
+  return CompareAt(l, r, CommonPrefix(l, r, depth + kHeadBytes));
 }
 
 class Sorter {
@@ -190,7 +167,7 @@ void Sorter::Sort(Record* first, Record* last, std::size_t depth, int digit) {
     }
     visits_.Add(size);
     if (diff == 0) {
-      if (Complete(first->head)) {
+      if (HeadComplete(first->head)) {
         SortCopies(first, last);
         return;
       }
@@ -200,7 +177,7 @@ void Sorter::Sort(Record* first, Record* last, std::size_t depth, int digit) {
       for (Record* r = first + 1; r != last; ++r)
         common = std::min(common, CommonPrefix(word, r->entry->Word, depth + kHeadBytes));
       depth = common;
-      for (Record* r = first; r != last; ++r) r->head = HeadAt(r->entry->Word, depth);
+      for (Record* r = first; r != last; ++r) r->head = KeyHead7(r->entry->Word, depth);
       visits_.Add(2 * size);
       digit = 0;
       continue;
@@ -322,7 +299,7 @@ bool TypedRun::LinkTypedOrder(Tree& tree) noexcept {
   } else {
     for (node* run = first_.get(); run != nullptr; run = run->ptr.get()) {
       node* last_copy = run;
-      while (run->ptr && run->ptr->Word == run->Word) {
+      while (run->ptr && SameKey(run->ptr->Word, run->Word)) {
         Link copy = std::move(run->ptr);
         run->ptr = std::move(copy->ptr);
         last_copy->tl = std::move(copy);
@@ -364,7 +341,7 @@ void TypedRun::BuildInto(Tree& tree) noexcept {
   for (std::size_t i = 0; i < size; ++i) {
     Link entry = std::move(first_);
     first_ = std::move(entry->ptr);
-    records[i].head = HeadAt(entry->Word, 0);
+    records[i].head = KeyHead7(entry->Word, 0);
     records[i].entry = std::move(entry);
   }
   Record* const first = records.get();

@@ -79,11 +79,11 @@ void Tree::BuildIndexIfWorthIt() {
 std::size_t Tree::PositionOf(const std::string& key, OrderIndex::Around& found) const {
   found = index_.LowerBoundAround(key);
   const std::size_t first = found.position;
-  if (first == index_.size() || found.at.entry->Word != key) return OrderIndex::kNone;
+  if (first == index_.size() || !SameKey(found.at.entry->Word, key)) return OrderIndex::kNone;
   // The copies are a run of the sequence, their subtree's root the
   // shallowest; it is the first that the search from the root meets.
   if (found.after.entry == nullptr && first + 1 < index_.size()) found.after = index_.At(first + 1);
-  if (found.after.entry == nullptr || found.after.entry->Word != key) return first;
+  if (found.after.entry == nullptr || !SameKey(found.after.entry->Word, key)) return first;
   const std::size_t end = index_.UpperBound(key);
   found.position = index_.NextNoDeeper(first, index_.LeastDepth(first, end), &found.at);
   found.before = found.after = OrderIndex::Slot{};  // not known there
