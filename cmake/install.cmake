@@ -5,11 +5,14 @@
 # the same files for other systems.
 
 # Windows: a .zip holding dictionary.exe, which needs no DLL beside it (the
-# C and C++ runtimes are linked into it), the README and the licence, all
+# C and C++ runtimes are linked into it), a README.txt for Windows users,
+# with CR LF line ends as Windows's own tools expect, and the licence, all
 # at the top of the folder it unpacks to. Nothing else below applies there.
 if(WIN32)
   install(TARGETS dictionary RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_PACKAGE_NAME dictionary)
   set(CPACK_PACKAGE_VENDOR "the dictionary authors")
   set(CPACK_GENERATOR ZIP)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The .zip that CPack makes for Windows (the windows-package preset): in
-one folder, dictionary.exe, the README and the licence, if the project has
-one, and nothing else; the program needs no DLL but Windows's own, and runs
-as unpacked, here under Wine.
+one folder, dictionary.exe, README.txt with CR LF line ends and the licence,
+if the project has one, and nothing else; the program needs no DLL but
+Windows's own, and runs as unpacked, here under Wine.
 
 usage: windows_package.py BUILD_FOLDER SOURCE_FOLDER
 """
@@ -29,12 +29,18 @@ def main(build, source):
     expect(len(zips) == 1, f"{len(zips)} .zip files in {build}")
     version = re.search(r"dictionary-(.*)-win64\.zip$", zips[0]).group(1)
     top = f"dictionary-{version}-win64/"
-    wanted = {top + "dictionary.exe", top + "README.md"}
+    wanted = {top + "dictionary.exe", top + "README.txt"}
     if os.path.exists(os.path.join(source, "LICENSE")):
         wanted.add(top + "LICENSE")
     with zipfile.ZipFile(zips[0]) as package:
         files = {name for name in package.namelist() if not name.endswith("/")}
         expect(files == wanted, f"the .zip holds {sorted(files)}, not {sorted(wanted)}")
+        # Every line of the README ends in CR LF, and nowhere a bare CR or LF.
+        readme = package.read(top + "README.txt")
+        lines = readme.split(b"\r\n")
+        expect(len(lines) > 10 and lines[-1] == b"" and not any(b"\r" in line or b"\n" in line
+                                                                for line in lines),
+               f"README.txt does not end every line in CR LF: {readme[:80]!r}")
         unpacked = os.path.join(build, "unpacked")
         shutil.rmtree(unpacked, ignore_errors=True)
         package.extractall(unpacked)
