@@ -118,6 +118,12 @@ int Fill(std::size_t count) {
   return 1;
 }
 
+// A key and the editor function it is bound to, by name.
+struct Binding {
+  const char* keys;  // what the key sends, or in libedit's notation (^D)
+  const wchar_t* function;
+};
+
 // The escape sequences of the keys the editor acts on, with what each does:
 // the arrows, Home, End, Delete, Ctrl or Alt with Left and Right, in the
 // forms terminals send (Alt in xterm's, Esc [ 1 ; 3 D, and in rxvt's, an Esc
@@ -126,10 +132,7 @@ int Fill(std::size_t count) {
 // among them), and an Esc typed just before any of these, is dropped whole
 // when read, so none reaches libedit's own bindings for Esc (a repeat count,
 // its command line, changes of case) nor types the rest of a sequence.
-constexpr struct {
-  const char* keys;
-  const wchar_t* function;
-} kSequences[] = {
+constexpr Binding kSequences[] = {
     {"\x1b[A", L"ed-prev-history"},
     {"\x1bOA", L"ed-prev-history"},
     {"\x1b[B", L"ed-next-history"},
@@ -291,15 +294,27 @@ int ReadKey(EditLine*, wchar_t* key) {
   return 1;
 }
 
+// Deletes the characters between the cursor and `to`, on either side of it.
+unsigned char DeleteUpTo(EditLine* el, const wchar_t* to) {
+  const auto count = static_cast<int>(to - libedit->el_wline(el)->cursor);
+  if (count == 0) return CC_NORM;
+  if (count > 0) libedit->el_cursor(el, count);  // libedit deletes before the cursor
+  libedit->el_deletestr(el, std::abs(count));
+  return CC_REFRESH;
+}
+
+// Moves the cursor to `to`.
+unsigned char MoveTo(EditLine* el, const wchar_t* to) {
+  libedit->el_cursor(el, static_cast<int>(to - libedit->el_wline(el)->cursor));
+  return CC_CURSOR;
+}
+
 // Ctrl-D: the end of input on an empty line (showing nothing), else deletes
 // the character under the cursor.
 unsigned char EndOrDelete(EditLine* el, int) {
   const LineInfoW* line = libedit->el_wline(el);
   if (line->buffer == line->lastchar) return CC_EOF;
-  if (line->cursor == line->lastchar) return CC_NORM;
-  libedit->el_cursor(el, 1);
-  libedit->el_deletestr(el, 1);
-  return CC_REFRESH;
+  return DeleteUpTo(el, std::min(line->cursor + 1, line->lastchar));
 }
 
 // The words the editor's word keys act on are the tokens the program reads:
@@ -312,52 +327,31 @@ const wchar_t* BackOverWord(const wchar_t* buffer, const wchar_t* from) {
 }
 
 // The start of the word before the cursor, past the blanks just before it.
-const wchar_t* StartOfWordBefore(const LineInfoW* line) {
+const wchar_t* StartOfWordBefore(EditLine* el) {
+  const LineInfoW* line = libedit->el_wline(el);
   const wchar_t* start = line->cursor;
   while (start > line->buffer && IsSpace(start[-1])) --start;
   return BackOverWord(line->buffer, start);
 }
 
 // The end of the word after the cursor, past the blanks just after it.
-const wchar_t* EndOfWordAfter(const LineInfoW* line) {
+const wchar_t* EndOfWordAfter(EditLine* el) {
+  const LineInfoW* line = libedit->el_wline(el);
   const wchar_t* end = line->cursor;
   while (end < line->lastchar && IsSpace(*end)) ++end;
   while (end < line->lastchar && !IsSpace(*end)) ++end;
   return end;
 }
 
-// Ctrl-W: deletes the word before the cursor and the blanks after it.
-unsigned char DeleteWordBefore(EditLine* el, int) {
-  const LineInfoW* line = libedit->el_wline(el);
-  const auto count = static_cast<int>(line->cursor - StartOfWordBefore(line));
-  if (count == 0) return CC_NORM;
-  libedit->el_deletestr(el, count);
-  return CC_REFRESH;
-}
-
-// Alt-d: deletes the blanks after the cursor and the word after them.
-unsigned char DeleteWordAfter(EditLine* el, int) {
-  const LineInfoW* line = libedit->el_wline(el);
-  const auto count = static_cast<int>(EndOfWordAfter(line) - line->cursor);
-  if (count == 0) return CC_NORM;
-  libedit->el_cursor(el, count);
-  libedit->el_deletestr(el, count);
-  return CC_REFRESH;
-}
-
-// Ctrl-Left, Alt-Left: moves the cursor to the start of the word before it.
-unsigned char MoveToWordBefore(EditLine* el, int) {
-  const LineInfoW* line = libedit->el_wline(el);
-  libedit->el_cursor(el, -static_cast<int>(line->cursor - StartOfWordBefore(line)));
-  return CC_CURSOR;
-}
-
-// Ctrl-Right, Alt-Right: moves the cursor to the end of the word after it.
-unsigned char MoveToWordAfter(EditLine* el, int) {
-  const LineInfoW* line = libedit->el_wline(el);
-  libedit->el_cursor(el, static_cast<int>(EndOfWordAfter(line) - line->cursor));
-  return CC_CURSOR;
-}
+// Ctrl-W and Alt-Backspace: deletes the word before the cursor and the
+// blanks after it; Alt-d the blanks after the cursor and the word after
+// them. Ctrl-Left, Alt-Left and Alt-b move the cursor to the start of the
+// word before it; Ctrl-Right, Alt-Right and Alt-f to the end of the word
+// after it.
+unsigned char DeleteWordBefore(EditLine* el, int) { return DeleteUpTo(el, StartOfWordBefore(el)); }
+unsigned char DeleteWordAfter(EditLine* el, int) { return DeleteUpTo(el, EndOfWordAfter(el)); }
+unsigned char MoveToWordBefore(EditLine* el, int) { return MoveTo(el, StartOfWordBefore(el)); }
+unsigned char MoveToWordAfter(EditLine* el, int) { return MoveTo(el, EndOfWordAfter(el)); }
 
 // Asks whether to list all `count` matches, as readline does: y, Y or a
 // blank say yes; n, N, Delete and Ctrl-G say no; any other key rings the
@@ -452,25 +446,21 @@ constexpr struct {
     {L"dictionary-next-word", L"to the end of the word after", MoveToWordAfter},
 };
 
-// The control keys, in libedit's notation, whose binding in emacs mode is
-// changed, with the function each gets.
-constexpr struct {
-  const wchar_t* key;
-  const wchar_t* function;
-} kControlKeys[] = {
-    {L"^D", L"dictionary-end-or-delete"},
-    {L"^L", L"dictionary-clear-screen"},
-    {L"^I", L"dictionary-complete"},
-    {L"^W", L"dictionary-delete-prev-word"},  // emacs mode would kill a region
-    {L"^U", L"vi-kill-line-prev"},            // the line before the cursor
-    {L"^K", L"ed-kill-line"},                 // the line after it
-    {L"^R", L"em-inc-search-prev"},           // in the prompt's own history
+// The control keys whose binding in emacs mode is changed.
+constexpr Binding kControlKeys[] = {
+    {"^D", L"dictionary-end-or-delete"},
+    {"^L", L"dictionary-clear-screen"},
+    {"^I", L"dictionary-complete"},
+    {"^W", L"dictionary-delete-prev-word"},  // emacs mode would kill a region
+    {"^U", L"vi-kill-line-prev"},            // the line before the cursor
+    {"^K", L"ed-kill-line"},                 // the line after it
+    {"^R", L"em-inc-search-prev"},           // in the prompt's own history
     // Keys of emacs mode that no one here wants do nothing: Ctrl-@ quotes
     // as Ctrl-V does, Ctrl-X begins two-key commands (the mark), Ctrl-T
     // swaps two characters.
-    {L"^@", L"ed-ignore"},
-    {L"^X", L"ed-ignore"},
-    {L"^T", L"ed-ignore"},
+    {"^@", L"ed-ignore"},
+    {"^X", L"ed-ignore"},
+    {"^T", L"ed-ignore"},
 };
 
 // Binds `key` (in libedit's notation) to the editor function named `function`.
@@ -505,8 +495,8 @@ void SetUp() {
   for (const auto& own : kFunctions) {
     libedit->el_wset(state.el, EL_ADDFN, own.name, own.help, own.function);
   }
-  for (const auto& control : kControlKeys) Bind(control.key, control.function);
-  for (const auto& known : kSequences) Bind(Widen(known.keys).c_str(), known.function);
+  for (const Binding& control : kControlKeys) Bind(Widen(control.keys).c_str(), control.function);
+  for (const Binding& known : kSequences) Bind(Widen(known.keys).c_str(), known.function);
   // The C1 controls U+0080 to U+009F are typed as characters like any other;
   // emacs mode would take them for Meta with a control key.
   for (wchar_t c1 = 0x80; c1 <= 0x9f; ++c1) {
