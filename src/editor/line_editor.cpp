@@ -170,21 +170,16 @@ constexpr std::size_t kLongestSequence = 32;  // longer runs are not taken for o
 // How long an Esc waits for the rest of a sequence. The keys that send one
 // send it whole, at once; an Esc with nothing after it by then is the Esc
 // key alone.
-constexpr int kEscapeWaitMilliseconds = 100;
+constexpr std::chrono::milliseconds kEscapeWait(100);
 
 // True when `count` undecoded bytes are at hand, or come within
-// kEscapeWaitMilliseconds. A signal that cuts the wait short (a resize)
+// kEscapeWait. A signal that cuts the wait short (a resize)
 // leaves the rest of the wait to go, so that the rest of a sequence is not
 // typed as text.
 bool ComeSoon(std::size_t count) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kEscapeWaitMilliseconds);
+  const auto until = std::chrono::steady_clock::now() + kEscapeWait;
   while (state.end - state.next < count) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-    if (left <= 0 || !platform::InputWithin(static_cast<int>(left)) || ReadMore() != 1) {
-      return false;
-    }
+    if (!platform::InputBy(until) || ReadMore() != 1) return false;
   }
   return true;
 }

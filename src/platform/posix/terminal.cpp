@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -179,12 +180,11 @@ long ReadKeys(char* into, std::size_t room, void (*act)(Asked)) {
   }
 }
 
-bool InputWithin(int milliseconds) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(milliseconds);
+bool InputBy(std::chrono::steady_clock::time_point deadline) {
   while (true) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
     const int ready =
         Wait(STDIN_FILENO, false, static_cast<int>(std::max<decltype(left)>(left, 0)));
     if (ready >= 0) return ready == 1;
@@ -199,5 +199,9 @@ std::size_t TerminalColumns() {
 }
 
 std::string_view LocaleCharacterSet() { return nl_langinfo(CODESET); }
+
+std::FILE* OpenMemoryStream(char** bytes, std::size_t* size) {
+  return ::open_memstream(bytes, size);
+}
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // What the line editor and the key reader need of a POSIX terminal, in one
 // place: its modes and the signals around them, the reads of its keys and
-// the one wait for them with a time limit, its width and the locale's
-// character set. The editor's own files include no system header.
+// the one wait for them with a time limit, its width, the locale's character
+// set, and a stream of memory to ask libedit about TERM on. The editor's own
+// files include no system header.
 //
 // An editor switches the terminal's modes when it starts and around each
 // line, so the modes found at start-up are kept and put back at the end, and
@@ -10,7 +11,9 @@
 // and the reader is asked to draw its line again; so is it after a resize.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 namespace platform {
@@ -57,9 +60,9 @@ void ForgetRedraw();
 // again.
 long ReadKeys(char* into, std::size_t room, void (*act)(Asked));
 
-// True when standard input has bytes to read now or within `milliseconds`.
-// A signal does not cut the wait short: the rest of it is waited.
-bool InputWithin(int milliseconds);
+// True when standard input has bytes to read now or by `deadline`. A signal
+// does not cut the wait short: the rest of it is waited.
+bool InputBy(std::chrono::steady_clock::time_point deadline);
 
 // ---- The window and the locale ---------------------------------------------
 
@@ -70,5 +73,11 @@ std::size_t TerminalColumns();
 // The name of the character set of the locale's character type category,
 // such as "UTF-8" or "ISO-8859-1".
 std::string_view LocaleCharacterSet();
+
+// A stream that is no terminal and writes into memory, for a library that
+// must be started on streams to see what it says: `*bytes` (to be freed with
+// std::free) and `*size` hold what was written, once flushed. Null when it
+// cannot be opened.
+std::FILE* OpenMemoryStream(char** bytes, std::size_t* size);
 
 }  // namespace platform
