@@ -37,6 +37,10 @@ bool WouldBlock(int error) {
 // A pselect, which takes the signal mask for the wait alone, and which a
 // signal interrupts even where its handler asks for calls to be restarted.
 int Wait(int fd, bool for_writing, int milliseconds, const sigset_t* mask) {
+  if (fd < 0 || fd >= FD_SETSIZE) {  // no room for it in an fd_set
+    errno = EBADF;
+    return -1;
+  }
   fd_set ready;
   FD_ZERO(&ready);
   FD_SET(fd, &ready);

@@ -13,13 +13,13 @@ namespace platform {
 // that does not block (a launcher may hand the program one) was not ready.
 bool WouldBlock(int error);
 
-// Waits until `fd` (a standard stream: below FD_SETSIZE) is ready to be
-// read, or with `for_writing` to be written, or until `milliseconds` have
-// gone by (negative: no limit). With `mask`, the signal mask is `mask` for
-// the wait alone, set and put back in the one call, so that a signal held
-// back until then cuts the wait short rather than come unseen just before
-// it. 1 when ready, 0 when the time ran out, -1 with errno set (EINTR: a
-// signal came).
+// Waits until `fd` (a standard stream; one past FD_SETSIZE fails with
+// EBADF) is ready to be read, or with `for_writing` to be written, or until
+// `milliseconds` have gone by (negative: no limit). With `mask`, the signal
+// mask is `mask` for the wait alone, set and put back in the one call, so
+// that a signal held back until then cuts the wait short rather than come
+// unseen just before it. 1 when ready, 0 when the time ran out, -1 with
+// errno set (EINTR: a signal came).
 int Wait(int fd, bool for_writing, int milliseconds, const sigset_t* mask = nullptr);
 
 // One read of `fd`, and one write, as on a descriptor that blocks: what
