@@ -412,6 +412,7 @@ KEY_CASES = [
     (["'bc'", "H:1b 1b 5b 44", "'a'", "H:1b 1b 4f 43", "'d'"], "abcd", "abcd"),
     (["'ab'", "Escape", "pause 0.03", "Left"], "ab", "ab"),
     (["'ab'", "Escape", "pause 0.03", "PPage", "'c'"], "abc", "abc"),
+    (["'ab'", "H:1b 1b 1b 5b 41", "'c'"], "abc", "abc"),
     (["'ab'", "H:1b 1b", "'c'"], "abc", "abc"),
     # Ctrl-V then the Esc key stores the Esc; what is typed after it is typed.
     (["'ab'", "C-v", "Escape", "pause", "'[31mcd'"], "ab^[[31mcd", "ab^[[31mcd"),
