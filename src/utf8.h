@@ -1,5 +1,7 @@
-// What makes a sequence of bytes valid UTF-8: shared by the display rule for
-// stored text and the line editor, which both take such bytes apart.
+// What makes a sequence of bytes valid UTF-8, and the one encoder of a code
+// point as UTF-8: shared by the display rule for stored text, the line
+// editor and the Windows console's text, which take such bytes apart and
+// make them.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +52,35 @@ inline std::size_t Utf8Length(std::string_view bytes) {
     if (!IsUtf8Continuation(at(i))) return 0;
   }
   return length;
+}
+
+// The code point that stands for one that cannot be had: U+FFFD, the
+// replacement character.
+inline constexpr char32_t kReplacementCharacter = 0xfffd;
+
+// Writes `code` as UTF-8 at `out`, which has room for 4 bytes, and returns
+// the byte after it. A value that UTF-8 cannot carry, a surrogate (U+D800 to
+// U+DFFF) or one past U+10FFFF, is written as U+FFFD, the replacement
+// character.
+inline char* PutUtf8(char32_t code, char* out) {
+  if ((code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) code = kReplacementCharacter;
+  const auto put = [&out](char32_t value) { *out++ = static_cast<char>(value); };
+  if (code < 0x80) {
+    put(code);
+  } else if (code < 0x800) {
+    put(0xc0 | code >> 6);
+    put(0x80 | (code & 0x3f));
+  } else if (code < 0x10000) {
+    put(0xe0 | code >> 12);
+    put(0x80 | (code >> 6 & 0x3f));
+    put(0x80 | (code & 0x3f));
+  } else {
+    put(0xf0 | code >> 18);
+    put(0x80 | (code >> 12 & 0x3f));
+    put(0x80 | (code >> 6 & 0x3f));
+    put(0x80 | (code & 0x3f));
+  }
+  return out;
 }
 
 // The code point of the valid sequence of `length` bytes (Utf8Length) that

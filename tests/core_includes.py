@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The core reaches the operating system only through src/platform/, and
-compiler builtins only through src/builtins.h: no other file of src/ but
-the POSIX-only editor's includes a header outside the C++ standard library
-and the program's own, and none names a builtin.
+compiler builtins only through src/builtins.h: no other file of src/
+includes a header outside the C++ standard library and the program's own,
+but the line editor's table of libedit's calls, which includes libedit's
+own header, and none names a builtin.
 
 usage: core_includes.py SOURCE_FOLDER
 """
@@ -19,7 +20,9 @@ regex scoped_allocator set shared_mutex sstream stack stdexcept streambuf string
 system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray
 variant vector version""".split())
 # Where the system, or a compiler's own headers, may be included.
-ALLOWED = ("platform/", "editor/", "builtins.h")
+ALLOWED = ("platform/", "builtins.h")
+# The one other header each of these files may include.
+LIBRARY = {"editor/libedit_calls.h": "histedit.h"}
 
 
 def main(source):
@@ -36,7 +39,7 @@ def main(source):
             with open(path, encoding="utf-8") as file:
                 text = file.read()
             for header in re.findall(r'^\s*#\s*include\s*<([^>]+)>', text, re.MULTILINE):
-                if header not in STANDARD:
+                if header not in STANDARD and header != LIBRARY.get(relative):
                     faults.append(f"src/{relative} includes <{header}>")
             if re.search(r"\b__builtin_\w+", text):
                 faults.append(f"src/{relative} names a compiler builtin")

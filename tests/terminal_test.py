@@ -10,6 +10,8 @@ controls:   stored bytes that could act on the terminal (escape sequences, C1
             UTF-8, and ISO-8859-1); piped, they are printed as stored.
 keys:       a table of keys typed, the line shown and the word stored
             (Ctrl-V before a key that is dropped among them).
+tab:        Tab where nothing is completed does nothing, at the menu and at
+            choice 2's word, while a tab piped is a blank between two tokens.
 history:    Up and Down step through the lines typed in this run.
 completion: Tab at the two prompts that ask for a stored word; the list in
             columns, and the question before more than 100.
@@ -390,6 +392,9 @@ KEY_CASES = [
     (["'a/b c'", "C-a", "M-f", "C-k"], "a/b", "a/b"),
     (["'a/b c'", "C-a", "M-d", "DC"], "c", "c"),
     (["'ab c/d'", "M-BSpace", "BSpace"], "ab", "ab"),
+    # Tab where no stored word is asked for does nothing: no tab in the word.
+    (["'a'", "Tab", "'b'"], "ab", "ab"),
+    (["'a'", "Tab", "Tab", "'b'", "Tab"], "ab", "ab"),
     # Esc with any other key does nothing: no command line, no repeat count,
     # no change of case; the Esc key alone drops nothing typed after it.
     (["'ab'", "M-x", "'c'"], "abc", "abc"),
@@ -397,6 +402,18 @@ KEY_CASES = [
     (["'ab'", "M-3", "'c'"], "abc", "abc"),
     (["'ab'", "Escape", "pause", "'5'", "'c'"], "ab5c", "ab5c"),
     (["'ab'", "C-a", "M-u", "'c'"], "cab", "cab"),
+    # Alt with Up and Down does nothing, in xterm's form and in rxvt's (Esc
+    # before the arrow's own sequence, CSI or SS3); Alt with Left and Right
+    # moves by words in both. An Esc typed just before an escape sequence
+    # drops it whole, and Esc Esc before any other key drops the two Esc.
+    (["'ab'", "M-Up", "M-Down", "'c'"], "abc", "abc"),
+    (["'ab'", "H:1b 1b 5b 41", "'c'"], "abc", "abc"),
+    (["'ab'", "H:1b 1b 4f 42", "'c'"], "abc", "abc"),
+    (["'bc'", "H:1b 1b 5b 44", "'a'", "H:1b 1b 4f 43", "'d'"], "abcd", "abcd"),
+    (["'ab'", "Escape", "pause 0.03", "Left"], "ab", "ab"),
+    (["'ab'", "Escape", "pause 0.03", "PPage", "'c'"], "abc", "abc"),
+    (["'ab'", "H:1b 1b 1b 5b 41", "'c'"], "abc", "abc"),
+    (["'ab'", "H:1b 1b", "'c'"], "abc", "abc"),
     # Ctrl-V then the Esc key stores the Esc; what is typed after it is typed.
     (["'ab'", "C-v", "Escape", "pause", "'[31mcd'"], "ab^[[31mcd", "ab^[[31mcd"),
     (["'ab'", "C-v", "Escape", "pause", "Escape", "pause", "'z'"], "ab^[z", "ab^[z"),
@@ -406,10 +423,11 @@ KEY_CASES = [
 
 
 def send(sequence):
-    """Sends each key; "pause" waits half a second, as a person does between keys."""
+    """Sends each key; "pause" waits half a second, as a person does between
+    keys, and "pause S" S seconds."""
     for key in sequence:
-        if key == "pause":
-            time.sleep(0.5)
+        if key.startswith("pause"):
+            time.sleep(float(key[len("pause"):] or 0.5))
         elif key.startswith("'"):
             text(key[1:-1])
         elif key.startswith("H:"):
@@ -437,6 +455,41 @@ def keys_table(program):
     line("2")
     expect(["status=0"])
     print(f"{len(KEY_CASES)} ways of editing a line showed and stored what was meant")
+
+
+def tab(program):
+    # At the menu and at choice 2's word, neither of which completes, Tab
+    # types nothing: the word is one token, and a meaning is asked for.
+    run(program)
+    expect(MENU_LINES)
+    keys("Tab")
+    text("2")
+    expect([CHOICE, "2"])
+    keys("Enter")
+    expect(["ENTER YOUR WORD:"])
+    text("a")
+    keys("Tab")
+    text("b")
+    expect(["ENTER YOUR WORD:", "ab"])
+    keys("Enter")
+    expect(["ENTER THE MEANING OF THE WORD:"])
+    line("m")
+    expect(["WORD HAS BEEN ADDED IN THE DICTIONARY", "", CONTINUE])
+    line("1")
+    if listing() != "ab->m":
+        print(f"a Tab b at choice 2 listed {screen()[-2]!r}, not ab->m")
+        raise Failed()
+    line("2")
+    expect(["status=0"])
+    # Piped, a tab is a blank between two tokens, as it always was: the word
+    # a with the meaning b.
+    session = b"2\na\tb\n1\n5\n2\n"
+    piped = capped.run([program], input=session, capture_output=True).stdout
+    blank = capped.run([program], input=session.replace(b"\t", b" "), capture_output=True).stdout
+    if piped != blank or b"\na->b \n" not in piped:
+        print(f"piped, a tab did not part two tokens: {piped[-200:]!r}")
+        raise Failed()
+    print("Tab where nothing is completed did nothing, and piped parted two tokens")
 
 
 # ---- history ---------------------------------------------------------------
@@ -1312,7 +1365,7 @@ def reader_endings(program):
           "continued it, with the terminal's modes as before")
 
 
-SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "history": history,
+SCENARIOS = {"prompts": prompts, "controls": controls, "keys": keys_table, "tab": tab, "history": history,
              "completion": completion, "endings": endings, "suspend": suspend, "paste": paste,
              "out_of_memory": out_of_memory, "resize": resize, "editor_off": editor_off,
              "libedit_unusable": libedit_unusable,

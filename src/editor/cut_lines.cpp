@@ -1,18 +1,16 @@
 #include "editor/cut_lines.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <utility>
+
+#include "platform/posix/terminal.h"
 
 namespace editor {
 
 // Linux's line buffer holds 4,096 bytes: a longer line is cut to its first
 // 4,095 and the line break, the same 4,096 bytes as a line of exactly 4,095.
 ByteRead NotingCutLines(ByteRead read) {
-  termios modes;
-  if (::tcgetattr(STDIN_FILENO, &modes) != 0 || (modes.c_lflag & ICANON) == 0) return read;
+  if (!platform::InLineMode()) return read;
   return [read = std::move(read)](char* into, std::size_t room) {
     constexpr long kLineBuffer = 4096;
     const long got = read(into, room);

@@ -1,22 +1,19 @@
 #include "editor/key_reader.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "editor/terminal_modes.h"
-#include "editor/typed_line.h"
-#include "platform/posix/would_block.h"
+#include "editor/echoed_line.h"
+#include "platform/posix/terminal.h"
+#include "platform/standard_streams.h"
 
 namespace editor {
 namespace {
 
 struct Reader {
-  TypedLine line;
+  EchoedLine line;
   std::string keys;    // read from the terminal and not yet taken
   std::string prompt;  // of the line being read
 };
@@ -27,7 +24,7 @@ std::optional<Reader> reader;
 // dropped: the console meets the same failure at its next write.
 void WriteAll(std::string_view text) {
   while (!text.empty()) {
-    const long put = platform::WriteWaiting(STDOUT_FILENO, text.data(), text.size());
+    const long put = platform::WriteStandardOutput(text.data(), text.size());
     if (put > 0) {
       text.remove_prefix(static_cast<std::size_t>(put));
     } else if (put == 0 || errno != EINTR) {
@@ -39,8 +36,8 @@ void WriteAll(std::string_view text) {
 // After a stop and fg the prompt and the line are shown again from the row
 // the cursor is on, where the shell left it. A resize needs nothing: a line
 // without cursor motion is never drawn again where it was.
-void AfterSignal(Asked asked) {
-  if (asked != Asked::kRedraw) return;
+void AfterSignal(platform::Asked asked) {
+  if (asked != platform::Asked::kRedraw) return;
   std::string shown = "\r" + reader->prompt;
   reader->line.Show(shown);
   WriteAll(shown);
@@ -51,23 +48,23 @@ void AfterSignal(Asked asked) {
 long ReadLine(std::string_view prompt, const CompletionSource&, std::string& line) {
   reader->prompt = prompt;
   reader->line.Clear();
-  ForgetRedraw();  // the line is drawn whole anyway
+  platform::ForgetRedraw();  // the line is drawn whole anyway
   std::string echo(prompt);
   line.clear();
   while (true) {
     std::string_view keys = reader->keys;
-    const TypedLine::Outcome outcome = reader->line.Take(keys, echo);
+    const EchoedLine::Outcome outcome = reader->line.Take(keys, echo);
     reader->keys.erase(0, reader->keys.size() - keys.size());
     WriteAll(echo);
     echo.clear();
-    if (outcome == TypedLine::Outcome::kEnd) return 0;
-    if (outcome == TypedLine::Outcome::kLine) {
+    if (outcome == EchoedLine::Outcome::kEnd) return 0;
+    if (outcome == EchoedLine::Outcome::kLine) {
       line = reader->line.Bytes();
       line.push_back('\n');
       return static_cast<long>(line.size());
     }
     char block[1 << 12];
-    const long got = ReadKeys(block, sizeof block, AfterSignal);
+    const long got = platform::ReadKeys(block, sizeof block, AfterSignal);
     if (got <= 0) return got;  // 0: the terminal hung up
     reader->keys.append(block, static_cast<std::size_t>(got));
   }
@@ -81,14 +78,8 @@ long ReadLine(std::string_view prompt, const CompletionSource&, std::string& lin
 // or pasted while the program is busy then waits unechoed and whole, rather
 // than meeting the line buffer.
 LineReader StartKeyReader(bool utf8) {
-  if (!TakeOverTerminal()) return nullptr;
-  termios modes;
-  if (::tcgetattr(STDIN_FILENO, &modes) != 0) return nullptr;
-  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  if (::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0) return nullptr;
-  reader.emplace(Reader{TypedLine(utf8), {}, {}});
+  if (!platform::TakeOverTerminal() || !platform::ReadKeyByKey()) return nullptr;
+  reader.emplace(Reader{EchoedLine(utf8), {}, {}});
   return ReadLine;
 }
 

@@ -1,6 +1,6 @@
 #include "editor/libedit_calls.h"
 
-#include <dlfcn.h>
+#include "platform/posix/shared_library.h"
 
 namespace editor {
 
@@ -9,7 +9,7 @@ namespace {
 // Sets `function` to the function `name` in `library`: false when it has none.
 template <typename Function>
 bool Find(void* library, const char* name, Function& function) {
-  void* found = ::dlsym(library, name);
+  void* found = platform::FindInLibrary(library, name);
   function = reinterpret_cast<Function>(found);
   return found != nullptr;
 }
@@ -19,7 +19,7 @@ bool Find(void* library, const char* name, Function& function) {
 // loaded for the rest of the run: the editor's end, at exit, still calls
 // into it.
 const LibeditCalls* Load() {
-  void* library = ::dlopen(DICTIONARY_LIBEDIT_FILE, RTLD_NOW | RTLD_LOCAL);
+  void* library = platform::OpenLibrary(DICTIONARY_LIBEDIT_FILE);
   if (library == nullptr) return nullptr;
   static LibeditCalls calls;
   // Each function is found by its member's name, as the header's macros
@@ -35,7 +35,7 @@ const LibeditCalls* Load() {
 #undef DICTIONARY_FIND
 #undef DICTIONARY_NAME
   if (!found) {
-    ::dlclose(library);
+    platform::CloseLibrary(library);
     return nullptr;
   }
   return &calls;

@@ -1,10 +1,5 @@
 #include "editor/line_editor.h"
 
-#include <histedit.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -21,8 +16,8 @@
 #include "editor/prompt_history.h"
 #include "editor/screen_rows.h"
 #include "editor/terminal_description.h"
-#include "editor/terminal_modes.h"
 #include "editor/wide_text.h"
+#include "platform/posix/terminal.h"
 #include "utf8.h"
 #include "whitespace.h"
 
@@ -67,13 +62,6 @@ void DrawAgain() {
   libedit->el_wset(state.el, EL_REFRESH);
 }
 
-// The terminal's width in columns, as it is now.
-std::size_t TerminalWidth() {
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
-
 // The column, counted from the start of the line's own row as if it did not
 // wrap, that the cursor is at, or with `at_end` the end of the line.
 std::size_t LineColumn(bool at_end) {
@@ -96,9 +84,9 @@ void MoveRows(std::size_t rows, char up_or_down) {
 // that reflows its lines does: the cursor goes back up to where the prompt
 // now starts, everything from there down is cleared, and both are drawn
 // again at the new width, once.
-void AfterSignal(editor::Asked asked) {
-  if (asked == editor::Asked::kResize) {
-    MoveRows(editor::RowsAbove(state.head, LineColumn(false), TerminalWidth()), 'A');
+void AfterSignal(platform::Asked asked) {
+  if (asked == platform::Asked::kResize) {
+    MoveRows(editor::RowsAbove(state.head, LineColumn(false), platform::TerminalColumns()), 'A');
     std::fputs("\r\x1b[J", stdout);
     libedit->el_resize(state.el);
   }
@@ -113,7 +101,8 @@ int ReadMore() {
     state.end -= state.next;
     state.next = 0;
   }
-  const long got = editor::ReadKeys(state.in + state.end, sizeof state.in - state.end, AfterSignal);
+  const long got =
+      platform::ReadKeys(state.in + state.end, sizeof state.in - state.end, AfterSignal);
   if (got <= 0) return static_cast<int>(got);
   state.end += static_cast<std::size_t>(got);
   return 1;
@@ -129,16 +118,21 @@ int Fill(std::size_t count) {
   return 1;
 }
 
+// A key and the editor function it is bound to, by name.
+struct Binding {
+  const char* keys;  // what the key sends, or in libedit's notation (^D)
+  const wchar_t* function;
+};
+
 // The escape sequences of the keys the editor acts on, with what each does:
 // the arrows, Home, End, Delete, Ctrl or Alt with Left and Right, in the
-// forms terminals send, and Alt (or Esc before it) with b, f, d and
-// Backspace. Every other escape sequence, and Esc with any other key, is
-// dropped when read, so none reaches libedit's own bindings for Esc (a
-// repeat count, its command line, changes of case).
-constexpr struct {
-  const char* keys;
-  const wchar_t* function;
-} kSequences[] = {
+// forms terminals send (Alt in xterm's, Esc [ 1 ; 3 D, and in rxvt's, an Esc
+// before the key's own), and Alt (or Esc before it) with b, f, d and
+// Backspace. Every other escape sequence, Alt with any other key (Alt-Up
+// among them), and an Esc typed just before any of these, is dropped whole
+// when read, so none reaches libedit's own bindings for Esc (a repeat count,
+// its command line, changes of case) nor types the rest of a sequence.
+constexpr Binding kSequences[] = {
     {"\x1b[A", L"ed-prev-history"},
     {"\x1bOA", L"ed-prev-history"},
     {"\x1b[B", L"ed-next-history"},
@@ -158,8 +152,12 @@ constexpr struct {
     {"\x1b[3~", L"ed-delete-next-char"},
     {"\x1b[1;5D", L"dictionary-prev-word"},
     {"\x1b[1;3D", L"dictionary-prev-word"},
+    {"\x1b\x1b[D", L"dictionary-prev-word"},
+    {"\x1b\x1bOD", L"dictionary-prev-word"},
     {"\x1b[1;5C", L"dictionary-next-word"},
     {"\x1b[1;3C", L"dictionary-next-word"},
+    {"\x1b\x1b[C", L"dictionary-next-word"},
+    {"\x1b\x1bOC", L"dictionary-next-word"},
     {"\033b", L"dictionary-prev-word"},  // octal: \x1bb would be one hex number
     {"\033f", L"dictionary-next-word"},
     {"\033d", L"dictionary-delete-next-word"},
@@ -172,50 +170,53 @@ constexpr std::size_t kLongestSequence = 32;  // longer runs are not taken for o
 // How long an Esc waits for the rest of a sequence. The keys that send one
 // send it whole, at once; an Esc with nothing after it by then is the Esc
 // key alone.
-constexpr int kEscapeWaitMilliseconds = 100;
+constexpr std::chrono::milliseconds kEscapeWait(100);
 
-// True when a byte after the undecoded ones is at hand, or comes within
-// kEscapeWaitMilliseconds. A signal that cuts the wait short (a resize)
+// True when `count` undecoded bytes are at hand, or come within
+// kEscapeWait. A signal that cuts the wait short (a resize)
 // leaves the rest of the wait to go, so that the rest of a sequence is not
 // typed as text.
-bool MoreComesSoon() {
-  if (state.end - state.next > 1) return true;
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kEscapeWaitMilliseconds);
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&input, 1, static_cast<int>(std::max<decltype(left)>(left, 0)));
-    if (ready > 0) return Fill(2) == 1;
-    if (ready == 0 || errno != EINTR) return false;
+bool ComeSoon(std::size_t count) {
+  const auto until = std::chrono::steady_clock::now() + kEscapeWait;
+  while (state.end - state.next < count) {
+    if (!platform::InputBy(until) || ReadMore() != 1) return false;
   }
+  return true;
 }
 
-// What an Esc read begins: the number of bytes, from the Esc, of a CSI
-// sequence (Esc [, then parameter and intermediate bytes, then a final
-// byte), an SS3 one (Esc O and one byte), or Esc and one character (Alt with
-// a key); 1 for an Esc alone or one that begins nothing well formed; 0 when
-// the input ended or failed first.
-std::size_t EscapeLength() {
-  const auto at = [](std::size_t i) {
-    return static_cast<unsigned char>(state.in[state.next + i]);
+// What the Esc `from` bytes into the undecoded ones begins: the number of
+// bytes, from that Esc, of a CSI sequence (Esc [, then parameter and
+// intermediate bytes, then a final byte), an SS3 one (Esc O and one byte),
+// Esc and such a sequence (Alt with a key that sends one, as rxvt sends it,
+// or the Esc key just before one; Esc before that again counts the same), or
+// Esc and one character (Alt with a key); 1 for an Esc alone or one that
+// begins nothing well formed; 0 when the input ended or failed first.
+std::size_t EscapeLength(std::size_t from = 0) {
+  const auto at = [from](std::size_t i) {
+    return static_cast<unsigned char>(state.in[state.next + from + i]);
   };
-  if (!MoreComesSoon()) return 1;
+  const auto final_byte = [](unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; };
+  if (!ComeSoon(from + 2)) return 1;
   if (at(1) == 'O') {
-    if (Fill(3) != 1) return 0;
-    return at(2) >= 0x40 && at(2) <= 0x7e ? 3 : 1;
+    if (Fill(from + 3) != 1) return 0;
+    return final_byte(at(2)) ? 3 : 1;
   }
   if (at(1) == '[') {
     for (std::size_t i = 2; i < kLongestSequence; ++i) {
-      if (Fill(i + 1) != 1) return 0;
-      if (at(i) >= 0x40 && at(i) <= 0x7e) return i + 1;
+      if (Fill(from + i + 1) != 1) return 0;
+      if (final_byte(at(i))) return i + 1;
       if (at(i) < 0x20 || at(i) > 0x3f) return 1;
     }
     return 1;
   }
+  if (at(1) == '\x1b' && from < kLongestSequence) {
+    const std::size_t after = EscapeLength(from + 1);  // of the next Esc
+    if (after == 0) return 0;
+    const bool sequence = at(2) == '[' || at(2) == 'O' || at(2) == '\x1b';
+    return after > 1 && sequence ? 1 + after : 2;
+  }
   std::size_t length = 1 + Utf8LeadLength(at(1));
-  if (Fill(length) != 1) return 0;
+  if (Fill(from + length) != 1) return 0;
   for (std::size_t i = 2; i < length; ++i) {
     if (!IsUtf8Continuation(at(i))) length = i;
   }
@@ -289,15 +290,27 @@ int ReadKey(EditLine*, wchar_t* key) {
   return 1;
 }
 
+// Deletes the characters between the cursor and `to`, on either side of it.
+unsigned char DeleteUpTo(EditLine* el, const wchar_t* to) {
+  const auto count = static_cast<int>(to - libedit->el_wline(el)->cursor);
+  if (count == 0) return CC_NORM;
+  if (count > 0) libedit->el_cursor(el, count);  // libedit deletes before the cursor
+  libedit->el_deletestr(el, std::abs(count));
+  return CC_REFRESH;
+}
+
+// Moves the cursor to `to`.
+unsigned char MoveTo(EditLine* el, const wchar_t* to) {
+  libedit->el_cursor(el, static_cast<int>(to - libedit->el_wline(el)->cursor));
+  return CC_CURSOR;
+}
+
 // Ctrl-D: the end of input on an empty line (showing nothing), else deletes
 // the character under the cursor.
 unsigned char EndOrDelete(EditLine* el, int) {
   const LineInfoW* line = libedit->el_wline(el);
   if (line->buffer == line->lastchar) return CC_EOF;
-  if (line->cursor == line->lastchar) return CC_NORM;
-  libedit->el_cursor(el, 1);
-  libedit->el_deletestr(el, 1);
-  return CC_REFRESH;
+  return DeleteUpTo(el, std::min(line->cursor + 1, line->lastchar));
 }
 
 // The words the editor's word keys act on are the tokens the program reads:
@@ -310,52 +323,31 @@ const wchar_t* BackOverWord(const wchar_t* buffer, const wchar_t* from) {
 }
 
 // The start of the word before the cursor, past the blanks just before it.
-const wchar_t* StartOfWordBefore(const LineInfoW* line) {
+const wchar_t* StartOfWordBefore(EditLine* el) {
+  const LineInfoW* line = libedit->el_wline(el);
   const wchar_t* start = line->cursor;
   while (start > line->buffer && IsSpace(start[-1])) --start;
   return BackOverWord(line->buffer, start);
 }
 
 // The end of the word after the cursor, past the blanks just after it.
-const wchar_t* EndOfWordAfter(const LineInfoW* line) {
+const wchar_t* EndOfWordAfter(EditLine* el) {
+  const LineInfoW* line = libedit->el_wline(el);
   const wchar_t* end = line->cursor;
   while (end < line->lastchar && IsSpace(*end)) ++end;
   while (end < line->lastchar && !IsSpace(*end)) ++end;
   return end;
 }
 
-// Ctrl-W: deletes the word before the cursor and the blanks after it.
-unsigned char DeleteWordBefore(EditLine* el, int) {
-  const LineInfoW* line = libedit->el_wline(el);
-  const auto count = static_cast<int>(line->cursor - StartOfWordBefore(line));
-  if (count == 0) return CC_NORM;
-  libedit->el_deletestr(el, count);
-  return CC_REFRESH;
-}
-
-// Alt-d: deletes the blanks after the cursor and the word after them.
-unsigned char DeleteWordAfter(EditLine* el, int) {
-  const LineInfoW* line = libedit->el_wline(el);
-  const auto count = static_cast<int>(EndOfWordAfter(line) - line->cursor);
-  if (count == 0) return CC_NORM;
-  libedit->el_cursor(el, count);
-  libedit->el_deletestr(el, count);
-  return CC_REFRESH;
-}
-
-// Ctrl-Left, Alt-Left: moves the cursor to the start of the word before it.
-unsigned char MoveToWordBefore(EditLine* el, int) {
-  const LineInfoW* line = libedit->el_wline(el);
-  libedit->el_cursor(el, -static_cast<int>(line->cursor - StartOfWordBefore(line)));
-  return CC_CURSOR;
-}
-
-// Ctrl-Right, Alt-Right: moves the cursor to the end of the word after it.
-unsigned char MoveToWordAfter(EditLine* el, int) {
-  const LineInfoW* line = libedit->el_wline(el);
-  libedit->el_cursor(el, static_cast<int>(EndOfWordAfter(line) - line->cursor));
-  return CC_CURSOR;
-}
+// Ctrl-W and Alt-Backspace: deletes the word before the cursor and the
+// blanks after it; Alt-d the blanks after the cursor and the word after
+// them. Ctrl-Left, Alt-Left and Alt-b move the cursor to the start of the
+// word before it; Ctrl-Right, Alt-Right and Alt-f to the end of the word
+// after it.
+unsigned char DeleteWordBefore(EditLine* el, int) { return DeleteUpTo(el, StartOfWordBefore(el)); }
+unsigned char DeleteWordAfter(EditLine* el, int) { return DeleteUpTo(el, EndOfWordAfter(el)); }
+unsigned char MoveToWordBefore(EditLine* el, int) { return MoveTo(el, StartOfWordBefore(el)); }
+unsigned char MoveToWordAfter(EditLine* el, int) { return MoveTo(el, EndOfWordAfter(el)); }
 
 // Asks whether to list all `count` matches, as readline does: y, Y or a
 // blank say yes; n, N, Delete and Ctrl-G say no; any other key rings the
@@ -391,7 +383,7 @@ unsigned char CompleteWord(EditLine* el) {
   if (found.count == 1) return CC_NORM;
   if (state.previous_key != L'\t') return CC_REFRESH_BEEP;
   // The list starts below the line, whichever of its rows the cursor is on.
-  const std::size_t width = TerminalWidth();
+  const std::size_t width = platform::TerminalColumns();
   MoveRows(LineColumn(true) / width - LineColumn(false) / width, 'B');
   std::string listing = "\r\n";
   if (found.count > found.words.size()) {
@@ -414,13 +406,12 @@ unsigned char CompleteWord(EditLine* el) {
 // cursor: one match completes it; several extend it to their longest common
 // prefix, and a Tab right after lists them in columns (asking first when
 // there are more than kListedWithoutAsking); none rings the bell. Elsewhere
-// the Tab is taken as typed. Running out of memory ends the read, which
-// then fails with ENOMEM, since an exception must not pass through libedit.
+// it does nothing, as the keys bound to nothing do: a tab typed into a line
+// would split the word in two (Ctrl-V Tab still inserts one). Running out
+// of memory ends the read, which then fails with ENOMEM, since an exception
+// must not pass through libedit.
 unsigned char Complete(EditLine* el, int) {
-  if (state.complete == nullptr || !*state.complete) {
-    libedit->el_winsertstr(el, L"\t");
-    return CC_REFRESH;
-  }
+  if (state.complete == nullptr || !*state.complete) return CC_NORM;
   try {
     return CompleteWord(el);
   } catch (const std::bad_alloc&) {
@@ -436,9 +427,78 @@ unsigned char ClearScreen(EditLine*, int) {
   return CC_NORM;
 }
 
+// The editor's own functions, each under the name the bindings give it.
+constexpr struct {
+  const wchar_t* name;
+  const wchar_t* help;
+  unsigned char (*function)(EditLine*, int);
+} kFunctions[] = {
+    {L"dictionary-end-or-delete", L"end of input or delete", EndOrDelete},
+    {L"dictionary-complete", L"complete a stored word", Complete},
+    {L"dictionary-clear-screen", L"clear the screen", ClearScreen},
+    {L"dictionary-delete-prev-word", L"delete the word before", DeleteWordBefore},
+    {L"dictionary-delete-next-word", L"delete the word after", DeleteWordAfter},
+    {L"dictionary-prev-word", L"to the word before", MoveToWordBefore},
+    {L"dictionary-next-word", L"to the end of the word after", MoveToWordAfter},
+};
+
+// The control keys whose binding in emacs mode is changed.
+constexpr Binding kControlKeys[] = {
+    {"^D", L"dictionary-end-or-delete"},
+    {"^L", L"dictionary-clear-screen"},
+    {"^I", L"dictionary-complete"},
+    {"^W", L"dictionary-delete-prev-word"},  // emacs mode would kill a region
+    {"^U", L"vi-kill-line-prev"},            // the line before the cursor
+    {"^K", L"ed-kill-line"},                 // the line after it
+    {"^R", L"em-inc-search-prev"},           // in the prompt's own history
+    // Keys of emacs mode that no one here wants do nothing: Ctrl-@ quotes
+    // as Ctrl-V does, Ctrl-X begins two-key commands (the mark), Ctrl-T
+    // swaps two characters.
+    {"^@", L"ed-ignore"},
+    {"^X", L"ed-ignore"},
+    {"^T", L"ed-ignore"},
+};
+
 // Binds `key` (in libedit's notation) to the editor function named `function`.
 void Bind(const wchar_t* key, const wchar_t* function) {
   libedit->el_wset(state.el, EL_BIND, key, function, nullptr);
+}
+
+// Sets the editor up: how it reads and shows the line, and its keys.
+void SetUp() {
+  // The terminal's own sequence, unless it asks for padding, which only
+  // terminals far older than libedit's own users need.
+  const char* clear = nullptr;
+  if (libedit->el_get(state.el, EL_GETTC, "cl", &clear) == 0 && clear != nullptr &&
+      std::strstr(clear, "$<") == nullptr) {
+    state.clear_screen = clear;
+  }
+  // The history lives as long as the run, like the dictionary, and is never
+  // written to a file: the lines typed hold its words and meanings.
+  for (HistoryW* history : state.histories) {
+    HistEventW event;
+    libedit->history_w(history, &event, H_SETSIZE, 100000);
+    libedit->history_w(history, &event, H_SETUNIQUE, 1);
+  }
+  // Between lines, libedit puts the terminal in a mode of its own that is
+  // made from the original; keeping that mode raw means that input typed or
+  // pasted while the program is busy waits unechoed and whole, rather than
+  // meeting the terminal's own line buffer, which would cut a long line.
+  libedit->el_wset(state.el, EL_SETTY, L"-x", L"-icanon", L"-echo", nullptr);
+  libedit->el_wset(state.el, EL_EDITOR, L"emacs");
+  libedit->el_wset(state.el, EL_PROMPT, Prompt);
+  libedit->el_wset(state.el, EL_GETCFN, ReadKey);
+  for (const auto& own : kFunctions) {
+    libedit->el_wset(state.el, EL_ADDFN, own.name, own.help, own.function);
+  }
+  for (const Binding& control : kControlKeys) Bind(Widen(control.keys).c_str(), control.function);
+  for (const Binding& known : kSequences) Bind(Widen(known.keys).c_str(), known.function);
+  // The C1 controls U+0080 to U+009F are typed as characters like any other;
+  // emacs mode would take them for Meta with a control key.
+  for (wchar_t c1 = 0x80; c1 <= 0x9f; ++c1) {
+    const wchar_t key[] = {c1, L'\0'};
+    Bind(key, L"ed-insert");
+  }
 }
 
 // The console's LineReader: edits one line after `prompt` and returns as a
@@ -461,7 +521,7 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
   state.complete = &complete;
   state.key = 0;
   state.quote_next = false;
-  editor::ForgetRedraw();
+  platform::ForgetRedraw();
   int count = 0;
   const wchar_t* edited = libedit->el_wgets(state.el, &count);
   const int error = errno;
@@ -491,7 +551,7 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
 void EndEditor() {
   libedit->el_end(state.el);
   for (HistoryW* history : state.histories) libedit->history_wend(history);
-  editor::PutBackModes();
+  platform::PutBackModes();
 }
 
 // Frees what was made of the editor when the rest could not be: the
@@ -501,7 +561,7 @@ void DropEditor() {
   for (HistoryW*& history : state.histories) {
     if (history != nullptr) libedit->history_wend(std::exchange(history, nullptr));
   }
-  editor::PutBackModes();
+  platform::PutBackModes();
 }
 
 }  // namespace
@@ -512,7 +572,8 @@ LineReader StartLineEditor() {
   // Without the library, or without one of its functions, the terminal is
   // read as in a build without the editor.
   libedit = Libedit();
-  if (libedit == nullptr || !TerminalDescribed(*libedit) || !TakeOverTerminal()) return nullptr;
+  if (libedit == nullptr || !TerminalDescribed(*libedit) || !platform::TakeOverTerminal())
+    return nullptr;
   state.el = libedit->el_init("dictionary", stdin, stdout, stderr);
   bool made = state.el != nullptr;
   for (HistoryW*& history : state.histories) {
@@ -527,71 +588,7 @@ LineReader StartLineEditor() {
   // modes are put back; memory running out below (the keys widened) throws
   // to the program's handler.
   std::atexit(EndEditor);
-  // The terminal's own sequence, unless it asks for padding, which only
-  // terminals far older than libedit's own users need.
-  const char* clear = nullptr;
-  if (libedit->el_get(state.el, EL_GETTC, "cl", &clear) == 0 && clear != nullptr &&
-      std::strstr(clear, "$<") == nullptr) {
-    state.clear_screen = clear;
-  }
-
-  // The history lives as long as the run, like the dictionary, and is never
-  // written to a file: the lines typed hold its words and meanings.
-  for (HistoryW* history : state.histories) {
-    HistEventW event;
-    libedit->history_w(history, &event, H_SETSIZE, 100000);
-    libedit->history_w(history, &event, H_SETUNIQUE, 1);
-  }
-  // Between lines, libedit puts the terminal in a mode of its own that is
-  // made from the original; keeping that mode raw means that input typed or
-  // pasted while the program is busy waits unechoed and whole, rather than
-  // meeting the terminal's own line buffer, which would cut a long line.
-  libedit->el_wset(state.el, EL_SETTY, L"-x", L"-icanon", L"-echo", nullptr);
-  libedit->el_wset(state.el, EL_EDITOR, L"emacs");
-  libedit->el_wset(state.el, EL_PROMPT, Prompt);
-  libedit->el_wset(state.el, EL_GETCFN, ReadKey);
-  libedit->el_wset(
-      state.el, EL_ADDFN, L"dictionary-end-or-delete", L"end of input or delete", EndOrDelete);
-  libedit->el_wset(state.el, EL_ADDFN, L"dictionary-complete", L"complete a stored word", Complete);
-  libedit->el_wset(
-      state.el, EL_ADDFN, L"dictionary-clear-screen", L"clear the screen", ClearScreen);
-  libedit->el_wset(state.el,
-                   EL_ADDFN,
-                   L"dictionary-delete-prev-word",
-                   L"delete the word before",
-                   DeleteWordBefore);
-  libedit->el_wset(state.el,
-                   EL_ADDFN,
-                   L"dictionary-delete-next-word",
-                   L"delete the word after",
-                   DeleteWordAfter);
-  libedit->el_wset(
-      state.el, EL_ADDFN, L"dictionary-prev-word", L"to the word before", MoveToWordBefore);
-  libedit->el_wset(state.el,
-                   EL_ADDFN,
-                   L"dictionary-next-word",
-                   L"to the end of the word after",
-                   MoveToWordAfter);
-  Bind(L"^D", L"dictionary-end-or-delete");
-  Bind(L"^L", L"dictionary-clear-screen");
-  Bind(L"^I", L"dictionary-complete");
-  Bind(L"^W", L"dictionary-delete-prev-word");  // emacs mode would kill a region
-  Bind(L"^U", L"vi-kill-line-prev");            // the line before the cursor
-  Bind(L"^K", L"ed-kill-line");                 // the line after it
-  Bind(L"^R", L"em-inc-search-prev");           // in the prompt's own history
-  // Keys of emacs mode that no one here wants: Ctrl-@ quotes as Ctrl-V
-  // does, Ctrl-X begins two-key commands (the mark), Ctrl-T swaps two
-  // characters. They do nothing.
-  Bind(L"^@", L"ed-ignore");
-  Bind(L"^X", L"ed-ignore");
-  Bind(L"^T", L"ed-ignore");
-  for (const auto& known : kSequences) Bind(Widen(known.keys).c_str(), known.function);
-  // The C1 controls U+0080 to U+009F are typed as characters like any other;
-  // emacs mode would take them for Meta with a control key.
-  for (wchar_t c1 = 0x80; c1 <= 0x9f; ++c1) {
-    const wchar_t key[] = {c1, L'\0'};
-    Bind(key, L"ed-insert");
-  }
+  SetUp();
   return EditOneLine;
 }
 

@@ -1,19 +1,18 @@
 #include "editor/line_input.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <utility>
 
 #include "editor/cut_lines.h"
 #include "editor/terminal_locale.h"
+#include "platform/standard_streams.h"
 
 namespace editor {
 
 Terminal ThisTerminal() {
   Terminal terminal;
-  terminal.input = ::isatty(STDIN_FILENO) == 1;
-  terminal.output = ::isatty(STDOUT_FILENO) == 1;
+  terminal.input = platform::StandardInputIsTerminal();
+  terminal.output = platform::StandardOutputIsTerminal();
   if (terminal.output) {
     const TerminalCharset charset = TakeTerminalLocale();
     terminal.utf8 = charset.utf8;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/posix/terminal.h"
+
 namespace editor {
 
 // libedit looks TERM up when it starts and writes its complaint to the error
@@ -13,7 +15,7 @@ namespace editor {
 bool TerminalDescribed(const LibeditCalls& libedit) {
   char* written = nullptr;
   std::size_t size = 0;
-  FILE* memory = ::open_memstream(&written, &size);
+  std::FILE* memory = platform::OpenMemoryStream(&written, &size);
   if (memory == nullptr) return false;
   EditLine* probe = libedit.el_init("dictionary", memory, memory, memory);
   const bool described = probe != nullptr && std::fflush(memory) == 0 && size == 0;

@@ -1,9 +1,9 @@
 #include "editor/terminal_locale.h"
 
-#include <langinfo.h>
-
 #include <clocale>
 #include <initializer_list>
+
+#include "platform/posix/terminal.h"
 
 namespace editor {
 
@@ -13,7 +13,7 @@ bool CountsAsUtf8(std::string_view locale_name, std::string_view codeset) {
 
 namespace {
 
-bool CodesetIsUtf8() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
+bool CodesetIsUtf8() { return platform::LocaleCharacterSet() == "UTF-8"; }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ TerminalCharset TakeTerminalLocale() {
   const char* taken = std::setlocale(LC_CTYPE, "");
   const std::string_view name = taken != nullptr ? taken : "C";
   TerminalCharset charset;
-  charset.utf8 = CountsAsUtf8(name, nl_langinfo(CODESET));
+  charset.utf8 = CountsAsUtf8(name, platform::LocaleCharacterSet());
   if (charset.utf8 && !CodesetIsUtf8()) {
     // The names the C libraries give a UTF-8 locale with the C locale's
     // other rules: glibc's and musl's, then the BSDs' and macOS's.

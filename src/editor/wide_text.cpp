@@ -30,24 +30,12 @@ std::wstring Widen(std::string_view bytes) {
 
 void AppendNarrow(std::wstring_view characters, std::string& bytes) {
   for (const wchar_t character : characters) {
-    const auto c = static_cast<unsigned long>(character);
     if (IsByteOfItsOwn(character)) {
-      bytes.push_back(static_cast<char>(c - kByteBase));
-    } else if (c < 0x80) {
-      bytes.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      bytes.push_back(static_cast<char>(0xc0 | (c >> 6)));
-      bytes.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-    } else if (c < 0x10000) {
-      bytes.push_back(static_cast<char>(0xe0 | (c >> 12)));
-      bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-      bytes.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-    } else {
-      bytes.push_back(static_cast<char>(0xf0 | (c >> 18)));
-      bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
-      bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-      bytes.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+      bytes.push_back(static_cast<char>(character - kByteBase));
+      continue;
     }
+    char utf8[4];
+    bytes.append(utf8, PutUtf8(static_cast<char32_t>(character), utf8));
   }
 }
 

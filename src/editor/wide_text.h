@@ -21,8 +21,9 @@ wchar_t DecodeCharacter(std::string_view bytes, std::size_t& used);
 // The characters of `bytes`.
 std::wstring Widen(std::string_view bytes);
 
-// Appends the bytes of `characters` to `bytes`: UTF-8, except that a byte
-// kept as a character of its own turns back into that byte.
+// Appends the bytes of `characters` to `bytes`: UTF-8 (as PutUtf8 writes
+// it, U+FFFD for a value UTF-8 cannot carry), except that a byte kept as a
+// character of its own turns back into that byte.
 void AppendNarrow(std::wstring_view characters, std::string& bytes);
 
 }  // namespace editor

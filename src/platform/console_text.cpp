@@ -3,31 +3,8 @@
 namespace platform {
 namespace {
 
-constexpr char32_t kReplacement = 0xfffd;
-
 bool IsHigh(char32_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
 bool IsLow(char32_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
-
-// Writes `code` as UTF-8 at `out`; returns the byte after it.
-char* PutUtf8(char32_t code, char* out) {
-  const auto put = [&out](std::uint32_t byte) { *out++ = static_cast<char>(byte); };
-  if (code < 0x80) {
-    put(code);
-  } else if (code < 0x800) {
-    put(0xc0 | code >> 6);
-    put(0x80 | (code & 0x3f));
-  } else if (code < 0x10000) {
-    put(0xe0 | code >> 12);
-    put(0x80 | (code >> 6 & 0x3f));
-    put(0x80 | (code & 0x3f));
-  } else {
-    put(0xf0 | code >> 18);
-    put(0x80 | (code >> 12 & 0x3f));
-    put(0x80 | (code >> 6 & 0x3f));
-    put(0x80 | (code & 0x3f));
-  }
-  return out;
-}
 
 // Writes `code` as UTF-16 at `out`; returns the unit after it.
 char16_t* PutUtf16(char32_t code, char16_t* out) {
@@ -43,7 +20,7 @@ char16_t* PutUtf16(char32_t code, char16_t* out) {
 
 }  // namespace
 
-std::size_t TypedText::Take(std::u16string_view units, char* out) {
+std::size_t ConsoleInputDecoder::Take(std::u16string_view units, char* out) {
   if (ended_ || units.empty()) return 0;
   if (line_start_ && units.front() == u'\x1a') {
     ended_ = true;
@@ -59,25 +36,25 @@ std::size_t TypedText::Take(std::u16string_view units, char* out) {
         out = PutUtf8(0x10000 + ((high - 0xd800) << 10) + (unit - 0xdc00), out);
         continue;
       }
-      out = PutUtf8(kReplacement, out);
+      out = PutUtf8(kReplacementCharacter, out);
     }
     if (IsHigh(unit)) {
       high_ = static_cast<char16_t>(unit);
     } else {
-      out = PutUtf8(IsLow(unit) ? kReplacement : unit, out);
+      out = PutUtf8(unit, out);  // a lone low surrogate as U+FFFD
     }
   }
   return static_cast<std::size_t>(out - start);
 }
 
-std::size_t ShownText::Take(std::string_view bytes, char16_t* out) {
+std::size_t ConsoleOutputEncoder::Take(std::string_view bytes, char16_t* out) {
   char16_t* const start = out;
   for (std::size_t at = 0; at < bytes.size();) {
     const unsigned char byte = static_cast<unsigned char>(bytes[at]);
     if (needed_ > 0) {
       if (byte < next_.low || byte > next_.high) {
         // The sequence is cut short; the byte is looked at again as a start.
-        out = PutUtf16(kReplacement, out);
+        out = PutUtf16(kReplacementCharacter, out);
         needed_ = 0;
         next_ = Utf8Range();
         continue;
@@ -93,7 +70,7 @@ std::size_t ShownText::Take(std::string_view bytes, char16_t* out) {
     if (byte < 0x80) {
       *out++ = byte;
     } else if (length == 1) {
-      out = PutUtf16(kReplacement, out);
+      out = PutUtf16(kReplacementCharacter, out);
     } else {
       code_ = byte & (0x7fu >> length);  // the lead's bits: 0x1f, 0x0f or 0x07
       needed_ = static_cast<int>(length) - 1;

@@ -24,7 +24,7 @@ constexpr unsigned CodePageToRestore(unsigned found) { return found == kUtf8Code
 // the replacement character. A line that starts with Ctrl-Z ends the input,
 // as it does for the console's own programs; elsewhere Ctrl-Z is a byte like
 // any other.
-class TypedText {
+class ConsoleInputDecoder {
  public:
   // The room Take needs at `out` for a piece of `units` units.
   static constexpr std::size_t Room(std::size_t units) { return 3 * units + 3; }
@@ -46,7 +46,7 @@ class TypedText {
 // Bytes written to the console, piece by piece, as UTF-16. A sequence split
 // between two pieces is joined; a byte that belongs to no sequence of UTF-8
 // becomes U+FFFD, and so does a sequence cut short by one.
-class ShownText {
+class ConsoleOutputEncoder {
  public:
   // The room Take needs at `out` for a piece of `bytes` bytes.
   static constexpr std::size_t Room(std::size_t bytes) { return bytes + 3; }

@@ -11,8 +11,8 @@
 
 namespace {
 
-using platform::ShownText;
-using platform::TypedText;
+using platform::ConsoleInputDecoder;
+using platform::ConsoleOutputEncoder;
 
 // What `typed` gives, taken as the console's line input hands it over, one
 // piece after another: the UTF-8, and whether the input has ended.
@@ -21,10 +21,10 @@ struct Typed {
   bool ended = false;
 };
 Typed TakeTyped(const std::vector<std::u16string>& pieces) {
-  TypedText typed;
+  ConsoleInputDecoder typed;
   Typed got;
   for (const std::u16string& piece : pieces) {
-    std::string out(TypedText::Room(piece.size()), '\0');
+    std::string out(ConsoleInputDecoder::Room(piece.size()), '\0');
     out.resize(typed.Take(piece, out.data()));
     got.text += out;
   }
@@ -34,10 +34,10 @@ Typed TakeTyped(const std::vector<std::u16string>& pieces) {
 
 // What the bytes written as `pieces` show, as UTF-16.
 std::u16string TakeShown(const std::vector<std::string>& pieces) {
-  ShownText shown;
+  ConsoleOutputEncoder shown;
   std::u16string got;
   for (const std::string& piece : pieces) {
-    std::u16string out(ShownText::Room(piece.size()), u'\0');
+    std::u16string out(ConsoleOutputEncoder::Room(piece.size()), u'\0');
     out.resize(shown.Take(piece, out.data()));
     got += out;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/wide_text.h"
+#include "utf8.h"
 
 namespace {
 
@@ -62,6 +63,37 @@ TEST(WideText, DecodingOneCharacterTellsHowManyBytesItTook) {
     std::size_t used = 0;
     EXPECT_EQ(editor::DecodeCharacter(c.bytes, used), c.character);
     EXPECT_EQ(used, c.used);
+  }
+}
+
+// A character that UTF-8 cannot carry, which libedit could hand back only
+// if it made one up, narrows to U+FFFD; the bytes kept as characters of
+// their own, U+DC80 to U+DCFF, are the only surrogates that narrow to
+// anything else.
+TEST(WideText, WhatUtf8CannotCarryNarrowsToTheReplacementCharacter) {
+  const std::string replacement = "\xef\xbf\xbd";
+  for (const wchar_t character :
+       {L'\xd800', L'\xdbff', L'\xdc00', L'\xdc7f', L'\xdd00', L'\xdfff'}) {
+    EXPECT_EQ(Narrow(std::wstring(1, character)), replacement) << static_cast<long>(character);
+  }
+  if constexpr (sizeof(wchar_t) == 4) {
+    EXPECT_EQ(Narrow(std::wstring(1, static_cast<wchar_t>(0x110000))), replacement);
+  }
+  EXPECT_EQ(Narrow(L"\xdc80\xdcff"), "\x80\xff");
+}
+
+// PutUtf8 writes every Unicode scalar value as the sequence that decodes to
+// it again, of the length its range takes.
+TEST(Utf8, EveryCodePointIsWrittenAsTheSequenceThatDecodesToIt) {
+  for (char32_t code = 0; code <= 0x10ffff; ++code) {
+    if (code == 0xd800) code = 0xe000;  // the surrogates: no scalar values
+    char bytes[4];
+    const auto length = static_cast<std::size_t>(PutUtf8(code, bytes) - bytes);
+    const std::size_t expected = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    const std::string_view written(bytes, length);
+    ASSERT_EQ(length, expected) << code;
+    ASSERT_EQ(Utf8Length(written), length) << code;
+    ASSERT_EQ(Utf8Decode(written, length), code) << code;
   }
 }
 

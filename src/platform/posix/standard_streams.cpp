@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/posix/would_block.h"
+#include "platform/posix/wait.h"
 
 namespace platform {
 

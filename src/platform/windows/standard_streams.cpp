@@ -79,17 +79,18 @@ struct ConsoleInput {
   HANDLE handle = nullptr;
   std::array<wchar_t, kPiece> read;  // one read of the console's line input
   std::array<char16_t, kPiece> units;
-  std::array<char, TypedText::Room(kPiece)> text;  // the read as UTF-8: [next, end) not yet taken
+  std::array<char, ConsoleInputDecoder::Room(kPiece)>
+      text;  // the read as UTF-8: [next, end) not yet taken
   std::size_t next = 0;
   std::size_t end = 0;
-  TypedText typed;
+  ConsoleInputDecoder decoder;
 };
 
 struct ConsoleOutput {
   HANDLE handle = nullptr;
-  std::array<char16_t, ShownText::Room(kPiece)> units;
-  std::array<wchar_t, ShownText::Room(kPiece)> written;
-  ShownText shown;
+  std::array<char16_t, ConsoleOutputEncoder::Room(kPiece)> units;
+  std::array<wchar_t, ConsoleOutputEncoder::Room(kPiece)> written;
+  ConsoleOutputEncoder encoder;
 };
 
 ConsoleInput console_input;
@@ -100,7 +101,7 @@ ConsoleOutput console_output;
 long ReadConsoleText(char* into, std::size_t room) {
   ConsoleInput& in = console_input;
   while (in.next == in.end) {
-    if (in.typed.Ended()) return 0;
+    if (in.decoder.Ended()) return 0;
     DWORD got = 0;
     if (!::ReadConsoleW(
             in.handle, in.read.data(), static_cast<DWORD>(in.read.size()), &got, nullptr)) {
@@ -114,7 +115,7 @@ long ReadConsoleText(char* into, std::size_t room) {
       return static_cast<char16_t>(unit);
     });
     in.next = 0;
-    in.end = in.typed.Take(std::u16string_view(in.units.data(), got), in.text.data());
+    in.end = in.decoder.Take(std::u16string_view(in.units.data(), got), in.text.data());
   }
   const std::size_t part = std::min(room, in.end - in.next);
   std::memcpy(into, in.text.data() + in.next, part);
@@ -127,7 +128,7 @@ long ReadConsoleText(char* into, std::size_t room) {
 long WriteConsoleText(const char* from, std::size_t size) {
   ConsoleOutput& out = console_output;
   const std::size_t part = std::min(size, kPiece);
-  const std::size_t count = out.shown.Take(std::string_view(from, part), out.units.data());
+  const std::size_t count = out.encoder.Take(std::string_view(from, part), out.units.data());
   std::transform(out.units.begin(),
                  out.units.begin() + static_cast<std::ptrdiff_t>(count),
                  out.written.begin(),

@@ -1,22 +1,26 @@
-#include "editor/terminal_modes.h"
+#include "platform/posix/terminal.h"
 
+#include <langinfo.h>
 #include <signal.h>
-#include <sys/select.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
-#include "platform/posix/would_block.h"
+#include "platform/posix/wait.h"
 
 // The handlers call only functions that are safe in a signal handler; the
 // redraw waits for the wait for a key that they interrupt. (libedit's own
 // handling, EL_SIGNAL, acts only while a line is edited, and redraws from
 // within the signal.)
 
-namespace editor {
+namespace platform {
 namespace {
 
 termios original_modes;             // the terminal's modes as TakeOverTerminal found them
@@ -100,11 +104,9 @@ void Handle(int signal_number, void (*handler)(int), int flags, int blocked = 0)
   ::sigaction(signal_number, &action, nullptr);
 }
 
-// The wait is a pselect, which a signal interrupts even where the handler
-// asks for calls to be restarted. The signals that ask for a redraw are
-// blocked from the look at their flags until the wait, which unblocks them
-// as it starts: one that came in between would otherwise be acted on only
-// after the next key.
+// The signals that ask for a redraw are blocked from the look at their
+// flags until the wait, which unblocks them as it starts: one that came in
+// between would otherwise be acted on only after the next key.
 int WaitForInput(void (*act)(Asked)) {
   sigset_t redrawing;
   sigemptyset(&redrawing);
@@ -121,10 +123,7 @@ int WaitForInput(void (*act)(Asked)) {
       redraw = 0;
       act(Asked::kRedraw);
     }
-    fd_set ready;
-    FD_ZERO(&ready);
-    FD_SET(STDIN_FILENO, &ready);
-    const int waited = ::pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, nullptr, &usual_mask);
+    const int waited = Wait(STDIN_FILENO, false, -1, &usual_mask);
     const int wait_error = errno;
     ::sigprocmask(SIG_SETMASK, &usual_mask, nullptr);
     if (waited >= 0) return 0;
@@ -157,14 +156,52 @@ bool TakeOverTerminal() {
 
 void PutBackModes() { ::tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes); }
 
+bool ReadKeyByKey() {
+  termios modes;
+  if (::tcgetattr(STDIN_FILENO, &modes) != 0) return false;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return ::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) == 0;
+}
+
+bool InLineMode() {
+  termios modes;
+  return ::tcgetattr(STDIN_FILENO, &modes) == 0 && (modes.c_lflag & ICANON) != 0;
+}
+
 void ForgetRedraw() { redraw = 0; }
 
 long ReadKeys(char* into, std::size_t room, void (*act)(Asked)) {
   while (true) {
     if (WaitForInput(act) != 0) return -1;
     const long got = ::read(STDIN_FILENO, into, room);
-    if (got >= 0 || (errno != EINTR && !platform::WouldBlock(errno))) return got;
+    if (got >= 0 || (errno != EINTR && !WouldBlock(errno))) return got;
   }
 }
 
-}  // namespace editor
+bool InputBy(std::chrono::steady_clock::time_point deadline) {
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    const int ready =
+        Wait(STDIN_FILENO, false, static_cast<int>(std::max<decltype(left)>(left, 0)));
+    if (ready >= 0) return ready == 1;
+    if (errno != EINTR) return false;
+  }
+}
+
+std::size_t TerminalColumns() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+std::string_view LocaleCharacterSet() { return nl_langinfo(CODESET); }
+
+std::FILE* OpenMemoryStream(char** bytes, std::size_t* size) {
+  return ::open_memstream(bytes, size);
+}
+
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "editor/typed_line.h"
+#include "editor/echoed_line.h"
 
 #include "editor/screen_rows.h"
 #include "show_typed.h"
@@ -27,7 +27,7 @@ std::size_t AppendShown(std::string_view character, bool utf8, std::string& echo
 
 }  // namespace
 
-std::size_t TypedLine::CharacterLength(std::string_view keys) const {
+std::size_t EchoedLine::CharacterLength(std::string_view keys) const {
   const auto lead = static_cast<unsigned char>(keys[0]);
   const std::size_t wanted = utf8_ ? Utf8LeadLength(lead) : 1;
   if (wanted == 1) return 1;
@@ -39,7 +39,7 @@ std::size_t TypedLine::CharacterLength(std::string_view keys) const {
   return length == 0 ? 1 : length;
 }
 
-TypedLine::Outcome TypedLine::Take(std::string_view& keys, std::string& echo) {
+EchoedLine::Outcome EchoedLine::Take(std::string_view& keys, std::string& echo) {
   while (!keys.empty()) {
     const char key = keys.front();
     if (key == '\n' || key == '\r') {
@@ -72,13 +72,13 @@ TypedLine::Outcome TypedLine::Take(std::string_view& keys, std::string& echo) {
   return Outcome::kMore;
 }
 
-void TypedLine::Append(std::string_view character, std::string& echo) {
+void EchoedLine::Append(std::string_view character, std::string& echo) {
   const std::size_t columns = AppendShown(character, utf8_, echo);
   bytes_.append(character);
   shapes_.push_back(static_cast<char>(character.size() * 16 + columns));
 }
 
-void TypedLine::EraseLast(std::string& echo) {
+void EchoedLine::EraseLast(std::string& echo) {
   const auto shape = static_cast<unsigned char>(shapes_.back());
   shapes_.pop_back();
   bytes_.resize(bytes_.size() - shape / 16);
@@ -88,7 +88,7 @@ void TypedLine::EraseLast(std::string& echo) {
   echo.append(columns, '\b');
 }
 
-void TypedLine::Show(std::string& echo) const {
+void EchoedLine::Show(std::string& echo) const {
   std::size_t at = 0;
   for (const char shape : shapes_) {
     const std::size_t length = static_cast<unsigned char>(shape) / 16;
@@ -97,7 +97,7 @@ void TypedLine::Show(std::string& echo) const {
   }
 }
 
-void TypedLine::Clear() {
+void EchoedLine::Clear() {
   bytes_.clear();
   shapes_.clear();
 }

@@ -1,6 +1,7 @@
-// One line typed at a terminal that has no cursor motion, taken key by key:
-// what the keys do to the line, and what must be written back for the
-// terminal to show it. No terminal here: bytes in, bytes to write out.
+// The key reader's line: one line typed at a terminal that has no cursor
+// motion, taken key by key and echoed by the program: what the keys do to
+// the line, and what must be written back for the terminal to show it. No
+// terminal here: bytes in, bytes to write out.
 //
 // Keys: Backspace (DEL or Ctrl-H) erases the character before the end,
 // Ctrl-U the whole line, Ctrl-W the word before the end and the blanks after
@@ -17,9 +18,9 @@
 
 namespace editor {
 
-class TypedLine {
+class EchoedLine {
  public:
-  explicit TypedLine(bool utf8) : utf8_(utf8) {}
+  explicit EchoedLine(bool utf8) : utf8_(utf8) {}
 
   enum class Outcome {
     kMore,  // the keys ran out before the line was ended

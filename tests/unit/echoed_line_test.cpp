@@ -5,14 +5,14 @@
 #include <clocale>
 #include <string>
 
-#include "editor/typed_line.h"
+#include "editor/echoed_line.h"
 
 namespace {
 
-using editor::TypedLine;
+using editor::EchoedLine;
 
 struct Typed {
-  TypedLine::Outcome outcome;
+  EchoedLine::Outcome outcome;
   std::string bytes;  // the line
   std::string echo;   // all that was written back
   std::string left;   // the keys not taken
@@ -22,15 +22,15 @@ struct Typed {
 // bytes, as reads from the terminal may cut them, until an outcome other
 // than kMore.
 Typed Type(const std::string& keys, bool utf8 = true, std::size_t piece = 1 << 20) {
-  TypedLine line(utf8);
-  Typed typed{TypedLine::Outcome::kMore, "", "", ""};
+  EchoedLine line(utf8);
+  Typed typed{EchoedLine::Outcome::kMore, "", "", ""};
   std::string unread;
   for (std::size_t at = 0; at < keys.size() || !unread.empty(); at += piece) {
     unread.append(keys, std::min(at, keys.size()), piece);
     std::string_view view = unread;
     typed.outcome = line.Take(view, typed.echo);
     unread = std::string(view);
-    if (typed.outcome != TypedLine::Outcome::kMore || at >= keys.size()) break;
+    if (typed.outcome != EchoedLine::Outcome::kMore || at >= keys.size()) break;
   }
   typed.bytes = line.Bytes();
   typed.left = unread;
@@ -43,8 +43,8 @@ std::string RubOut(std::size_t columns) {
   return std::string(columns, '\b') + std::string(columns, ' ') + std::string(columns, '\b');
 }
 
-TEST(TypedLine, KeysEditTheLineAndTheEchoShowsIt) {
-  using O = TypedLine::Outcome;
+TEST(EchoedLine, KeysEditTheLineAndTheEchoShowsIt) {
+  using O = EchoedLine::Outcome;
   const struct {
     std::string keys;
     O outcome;
@@ -102,11 +102,11 @@ TEST(TypedLine, KeysEditTheLineAndTheEchoShowsIt) {
 
 // Keys after Enter, or after Ctrl-D that ends the input, are left for the
 // next line; so is a character cut off at the end of what was read.
-TEST(TypedLine, LeavesWhatFollowsTheLine) {
+TEST(EchoedLine, LeavesWhatFollowsTheLine) {
   EXPECT_EQ(Type("ab\ncd\n").left, "cd\n");
   EXPECT_EQ(Type("\x04rest").left, "rest");
   const Typed cut = Type("ab\xe2\x82");
-  EXPECT_EQ(cut.outcome, TypedLine::Outcome::kMore);
+  EXPECT_EQ(cut.outcome, EchoedLine::Outcome::kMore);
   EXPECT_EQ(cut.bytes, "ab");
   EXPECT_EQ(cut.echo, "ab");
   EXPECT_EQ(cut.left, "\xe2\x82");
@@ -115,7 +115,7 @@ TEST(TypedLine, LeavesWhatFollowsTheLine) {
 
 // Under a character set other than UTF-8 every byte is a character, and
 // only 0x80 to 0x9F are not shown as they are.
-TEST(TypedLine, OtherCharacterSetsTakeBytes) {
+TEST(EchoedLine, OtherCharacterSetsTakeBytes) {
   const Typed typed = Type("\xe9\x9b\x7f\xe2\n", false);
   EXPECT_EQ(typed.bytes, "\xe9\xe2");
   EXPECT_EQ(typed.echo, "\xe9<9B>" + RubOut(4) + "\xe2\n");
@@ -123,16 +123,16 @@ TEST(TypedLine, OtherCharacterSetsTakeBytes) {
 }
 
 // A line of any length is kept whole, past the terminal's 4,095 bytes.
-TEST(TypedLine, KeepsALongLineWhole) {
+TEST(EchoedLine, KeepsALongLineWhole) {
   const std::string word(20000, 'w');
   const Typed typed = Type(word + "\n", true, 4095);
-  EXPECT_EQ(typed.outcome, TypedLine::Outcome::kLine);
+  EXPECT_EQ(typed.outcome, EchoedLine::Outcome::kLine);
   EXPECT_EQ(typed.bytes, word);
 }
 
 // Show draws the line again as it was echoed; Clear starts the next one.
-TEST(TypedLine, ShowsTheLineAgain) {
-  TypedLine line(true);
+TEST(EchoedLine, ShowsTheLineAgain) {
+  EchoedLine line(true);
   std::string keys = "a\x1b\tcaf\xc3\xa9\xff";
   std::string_view view = keys;
   std::string echo;
@@ -150,7 +150,7 @@ TEST(TypedLine, ShowsTheLineAgain) {
 
 // A character that takes two columns is erased as two, where the C library
 // knows the widths of UTF-8 characters.
-TEST(TypedLine, ErasesWideCharactersWhole) {
+TEST(EchoedLine, ErasesWideCharactersWhole) {
   const std::string before = std::setlocale(LC_CTYPE, nullptr);
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
   const Typed typed = Type("\xe6\x97\xa5\x7f\n");  // 日
