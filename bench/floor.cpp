@@ -24,8 +24,10 @@
 
 namespace {
 
-// The program's output, and how much of it has been written so far.
-class Expected {
+// The program's output, and how much of it has been written so far. As the
+// menu loop's dialogue, it reads through the console and writes the
+// program's own bytes at this place.
+class Expected : public console::Dialogue {
  public:
   explicit Expected(std::string_view bytes) : bytes_(bytes) {}
 
@@ -61,9 +63,9 @@ void Build(Expected& out) {
   char answer = 'n';
   do {
     out.Write("INSERT THE WORD: \n");
-    if (!console::ReadToken(word)) break;
+    if (!console::ReadWord(word)) break;
     out.Write("ENTER THE MEANING OF THE WORD: \n");
-    if (!console::ReadToken(meaning)) break;
+    if (!console::ReadMeaning(meaning)) break;
     out.Write("WOULD YOU LIKE TO CONTINUE(y/n) :");
     if (!console::ReadChar(answer)) break;
   } while (answer == 'y' || answer == 'Y');
@@ -73,16 +75,16 @@ void Add(Expected& out) {
   std::string word;
   std::string meaning;
   out.Write("ENTER YOUR WORD: \n");
-  if (!console::ReadToken(word)) return;
+  if (!console::ReadWord(word)) return;
   out.Write("ENTER THE MEANING OF THE WORD:\n");
-  if (!console::ReadToken(meaning)) return;
+  if (!console::ReadMeaning(meaning)) return;
   out.Write("WORD HAS BEEN ADDED IN THE DICTIONARY \n");
 }
 
 void Update(Expected& out) {
   std::string word;
   out.Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
-  if (!console::ReadToken(word)) return;
+  if (!console::ReadWord(word)) return;
   constexpr std::string_view kNotFound = "WORD COULD NOT BE FOUND \n";
   if (out.Next(kNotFound)) {
     out.Write(kNotFound);
@@ -90,34 +92,29 @@ void Update(Expected& out) {
   }
   out.Write("ENTER THE MEANING OF THE WORD: \n");
   std::string meaning;
-  if (!console::ReadToken(meaning)) return;
+  if (!console::ReadMeaning(meaning)) return;
   out.Write("UPDATE THE MEANING OF THE WORD: \n");
 }
 
 void Delete(Expected& out) {
   std::string word;
   out.Write("ENTER THE WORD YOU WANT TO DELETE: ");
-  if (console::ReadToken(word)) out.CopyLine();
+  if (console::ReadWord(word)) out.CopyLine();
 }
 
 int Run(Expected& out) {
   console::Prepare();
-  char e = '1';
-  while (true) {
-    out.Write(kMenu);
-    const int i = console::ReadChoice().value_or(0);
-    if (console::RunEnded()) break;
-    if (i == 1) Build(out);
-    if (i == 2) Add(out);
-    if (i == 3) Update(out);
-    if (i == 4) Delete(out);
-    if (i >= 5 && i <= 9) out.CopyUpTo(kContinuePrompt);
-    if (console::RunEnded()) break;
-    out.Write(kContinuePrompt);
-    if (!console::ReadChar(e)) break;
-    if (e != '1') return console::Finish();
-  }
-  out.Write("\n");
+  MenuLoop(out, [&out](int i) {
+    switch (i) {
+      case 1: Build(out); break;
+      case 2: Add(out); break;
+      case 3: Update(out); break;
+      case 4: Delete(out); break;
+      default:
+        if (IsListing(i)) out.CopyUpTo(kContinuePrompt);
+        break;
+    }
+  });
   return console::Finish();
 }
 

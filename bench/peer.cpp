@@ -104,9 +104,9 @@ void Build(Words& words) {
   char answer = 'n';
   do {
     console::Write("INSERT THE WORD: \n");
-    if (!console::ReadToken(word)) break;
+    if (!console::ReadWord(word)) break;
     console::Write("ENTER THE MEANING OF THE WORD: \n");
-    if (!console::ReadToken(meaning)) break;
+    if (!console::ReadMeaning(meaning)) break;
     words.Add(std::move(word), std::move(meaning));
     console::Write("WOULD YOU LIKE TO CONTINUE(y/n) :");
     if (!console::ReadChar(answer)) break;
@@ -117,9 +117,9 @@ void Add(Words& words) {
   std::string word;
   std::string meaning;
   console::Write("ENTER YOUR WORD: \n");
-  if (!console::ReadToken(word)) return;
+  if (!console::ReadWord(word)) return;
   console::Write("ENTER THE MEANING OF THE WORD:\n");
-  if (!console::ReadToken(meaning)) return;
+  if (!console::ReadMeaning(meaning)) return;
   words.Add(std::move(word), std::move(meaning));
   console::Write("WORD HAS BEEN ADDED IN THE DICTIONARY \n");
 }
@@ -127,7 +127,7 @@ void Add(Words& words) {
 void Update(Words& words) {
   std::string word;
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
-  if (!console::ReadToken(word)) return;
+  if (!console::ReadWord(word)) return;
   std::string* found = words.Find(word);
   if (found == nullptr) {
     console::Write("WORD COULD NOT BE FOUND \n");
@@ -135,7 +135,7 @@ void Update(Words& words) {
   }
   console::Write("ENTER THE MEANING OF THE WORD: \n");
   std::string meaning;
-  if (!console::ReadToken(meaning)) return;
+  if (!console::ReadMeaning(meaning)) return;
   *found = std::move(meaning);
   console::Write("UPDATE THE MEANING OF THE WORD: \n");
 }
@@ -143,7 +143,7 @@ void Update(Words& words) {
 void Delete(Words& words) {
   std::string word;
   console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
-  if (!console::ReadToken(word)) return;
+  if (!console::ReadWord(word)) return;
   if (!words.Remove(word)) {
     console::Write("WORD COULD NOT BE FOUND \n");
     return;
@@ -153,9 +153,9 @@ void Delete(Words& words) {
 
 void ListInOrder(const Words& words) {
   words.InOrder([](const std::string& word, const std::string& meaning) {
-    console::WriteTyped(word);
+    console::WriteStored(word);
     console::Write("->");
-    console::WriteTyped(meaning);
+    console::WriteStored(meaning);
     console::Write(" ");
   });
 }
@@ -165,21 +165,15 @@ void ListInOrder(const Words& words) {
 int main() {
   console::Prepare();
   Words words;
-  char e = '1';  // the answer to the continue prompt
-  while (true) {
-    console::Write(kMenu);
-    const int i = console::ReadChoice().value_or(0);
-    if (console::RunEnded()) break;
-    if (i == 1) Build(words);
-    if (i == 2) Add(words);
-    if (i == 3) Update(words);
-    if (i == 4) Delete(words);
-    if (i == 5) ListInOrder(words);
-    if (console::RunEnded()) break;
-    console::Write(kContinuePrompt);
-    if (!console::ReadChar(e)) break;
-    if (e != '1') return console::Finish();
-  }
-  console::Write("\n");
+  MenuLoop(console::Dialogue(), [&words](int i) {
+    switch (i) {
+      case 1: Build(words); break;
+      case 2: Add(words); break;
+      case 3: Update(words); break;
+      case 4: Delete(words); break;
+      case 5: ListInOrder(words); break;
+      default: break;
+    }
+  });
   return console::Finish();
 }

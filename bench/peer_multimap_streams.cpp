@@ -6,19 +6,31 @@
 // before the user types, which flushes before every read. With --untied it
 // unties them too: faster when piped, but its prompts no longer show at a
 // terminal. Its output for a session of those choices is byte-identical to
-// the program's.
+// the program's. It runs the program's menu loop, header-only, and links
+// nothing of the program.
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "menu.h"
 
 namespace {
 
-const char* const kMenu =
-    "\n\n1.Create the dictionary \n2.Add word \n3.Update meaning of certain word\n4.Delete word \n"
-    "5.Display Inorder of the dictionary \n6.Display Preorder of the dictionary \n"
-    "7.Display Postorder of the dictionary \n8.Display Levelorder of the dictionary \n"
-    "9.Display the structure like tree \n\n\n Enter your Choice : \n";
+// The standard streams as the menu loop reads and writes: a read that finds
+// no number there ends the run, as any failed read does.
+struct Streams {
+  static void Write(std::string_view text) { std::cout << text; }
+  static std::optional<int> ReadChoice() {
+    int choice = 0;
+    if (std::cin >> choice) return choice;
+    return std::nullopt;
+  }
+  static bool ReadChar(char& answer) { return static_cast<bool>(std::cin >> answer); }
+  static bool RunEnded() { return !std::cin; }
+};
 
 }  // namespace
 
@@ -26,14 +38,11 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   if (argc > 1 && std::strcmp(argv[1], "--untied") == 0) std::cin.tie(nullptr);
   std::multimap<std::string, std::string> words;
-  int choice = 0;
-  char answer = 0;
-  while (true) {
-    std::cout << kMenu;
-    if (!(std::cin >> choice)) break;
+  MenuLoop(Streams(), [&words](int choice) {
     if (choice == 1) {
       words.clear();
       std::string word, meaning;
+      char answer = 0;
       do {
         std::cout << "INSERT THE WORD: \n";
         if (!(std::cin >> word)) break;
@@ -44,14 +53,9 @@ int main(int argc, char** argv) {
         std::cout << "WOULD YOU LIKE TO CONTINUE(y/n) :";
         if (!(std::cin >> answer)) break;
       } while (answer == 'y' || answer == 'Y');
-      if (!std::cin) break;
     } else if (choice == 5) {
       for (const auto& [word, meaning] : words) std::cout << word << "->" << meaning << ' ';
     }
-    std::cout << "\n ENTER  1 TO CONTINUE AND 2 TO EXIT ";
-    if (!(std::cin >> answer)) break;
-    if (answer != '1') return 0;
-  }
-  std::cout << '\n';
+  });
   return 0;
 }

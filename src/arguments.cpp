@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "show_typed.h"
+#include "show_nonprinting.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int Print(std::string_view text) {
 // an argument cannot act on the terminal the message goes to.
 std::string Shown(std::string_view argument) {
   std::string shown;
-  display::ShowTyped(argument, true, [&shown](std::string_view piece) { shown += piece; });
+  display::ShowNonprinting(argument, true, [&shown](std::string_view piece) { shown += piece; });
   return shown;
 }
 

@@ -11,7 +11,7 @@
 
 #include "console_streams.h"
 #include "platform/standard_streams.h"
-#include "show_typed.h"
+#include "show_nonprinting.h"
 #include "whitespace.h"
 
 namespace console {
@@ -31,6 +31,7 @@ struct Marks {
   bool at_start = true;      // no read has looked at the input yet
 
   std::size_t edited_next = 0;  // how much of the edited line has been handed on
+  editor::Answer answer = editor::Answer::kCharacter;  // what the current read takes
 
   // Output: where it stands is kept in detail::output (console.h).
 
@@ -166,8 +167,8 @@ bool RefillFromEditor() {
     }
     static const CompletionSource kNone;
     state.edited_next = 0;
-    const long got =
-        state.streams.edit(state.prompt, state.complete ? *state.complete : kNone, state.edited);
+    const long got = state.streams.edit(
+        state.prompt, state.answer, state.complete ? *state.complete : kNone, state.edited);
     if (got <= 0) {
       if (got < 0 && errno == ENOMEM) {
         RecordFailure("out of memory", 0);
@@ -254,8 +255,10 @@ void SkipByteOrderMark() {
   }
 }
 
-// Starts a read: false when the run has already ended.
-bool BeginRead() {
+// Starts a read of an answer of kind `answer`: false when the run has
+// already ended.
+bool BeginRead(editor::Answer answer) {
+  state.answer = answer;
   if (RunEnded()) {
     state.read_failed = true;
   } else if (state.at_start) {
@@ -268,6 +271,27 @@ bool BeginRead() {
 bool NothingLeft() {
   state.read_failed = true;
   return false;
+}
+
+// Reads one whitespace-delimited token, an answer of kind `answer`, into
+// `token`; the whitespace after it stays unread. False when no token is left.
+bool ReadToken(std::string& token, editor::Answer answer) {
+  token.clear();
+  if (!BeginRead(answer)) return false;
+  if (SkipSpace() == kNoByte) return NothingLeft();
+  // Take the token a buffered run at a time: it ends at whitespace, or where
+  // the input ends.
+  do {
+    const char* from = state.in.data() + state.next;
+    const char* to = state.in.data() + state.end;
+    const char* stop = FindSpace(from, to);
+    token.append(from, stop);
+    state.next += static_cast<std::size_t>(stop - from);
+    if (stop != to) break;
+  } while (Refill());
+  // A token cut short by a failure of the streams is not acted on.
+  if (state.failure != nullptr) return NothingLeft();
+  return true;
 }
 
 }  // namespace
@@ -285,34 +309,19 @@ void Prepare(const editor::Readers& readers) {
   Use(StandardStreams(editor::ThisTerminal(), readers));
 }
 
-bool ReadToken(std::string& token) {
-  token.clear();
-  if (!BeginRead()) return false;
-  if (SkipSpace() == kNoByte) return NothingLeft();
-  // Take the token a buffered run at a time: it ends at whitespace, or where
-  // the input ends.
-  do {
-    const char* from = state.in.data() + state.next;
-    const char* to = state.in.data() + state.end;
-    const char* stop = FindSpace(from, to);
-    token.append(from, stop);
-    state.next += static_cast<std::size_t>(stop - from);
-    if (stop != to) break;
-  } while (Refill());
-  // A token cut short by a failure of the streams is not acted on.
-  if (state.failure != nullptr) return NothingLeft();
-  return true;
-}
+bool ReadWord(std::string& word) { return ReadToken(word, editor::Answer::kWord); }
 
-bool ReadToken(std::string& token, const CompletionSource& complete) {
+bool ReadWord(std::string& word, const CompletionSource& complete) {
   state.complete = &complete;
-  const bool read = ReadToken(token);
+  const bool read = ReadWord(word);
   state.complete = nullptr;
   return read;
 }
 
+bool ReadMeaning(std::string& meaning) { return ReadToken(meaning, editor::Answer::kMeaning); }
+
 bool ReadChar(char& answer) {
-  if (!BeginRead()) return false;
+  if (!BeginRead(editor::Answer::kCharacter)) return false;
   const int byte = SkipSpace();
   if (byte == kNoByte) return NothingLeft();
   answer = static_cast<char>(byte);
@@ -321,7 +330,7 @@ bool ReadChar(char& answer) {
 }
 
 std::optional<int> ReadChoice() {
-  if (!BeginRead()) return std::nullopt;
+  if (!BeginRead(editor::Answer::kChoice)) return std::nullopt;
   int byte = SkipSpace();
   if (byte == kNoByte) {
     NothingLeft();
@@ -376,9 +385,9 @@ void WriteOnward(std::string_view text) {
 
 }  // namespace detail
 
-void WriteTyped(std::string_view text) {
-  if (!state.streams.show_controls) return Write(text);
-  display::ShowTyped(text, state.streams.utf8, [](std::string_view piece) { Write(piece); });
+void WriteStored(std::string_view text) {
+  if (!state.streams.show_nonprinting) return Write(text);
+  display::ShowNonprinting(text, state.streams.utf8, [](std::string_view piece) { Write(piece); });
 }
 
 void WriteBlanks(std::size_t count) {

@@ -38,26 +38,32 @@ namespace console {
 inline constexpr std::size_t kOutputBufferBytes = 1 << 18;
 
 // Start-up: reads standard input and writes standard output. When standard
-// output is a terminal, stored text is shown by the rule of WriteTyped for the
-// character set of the locale; lines typed at a terminal are read as
+// output is a terminal, stored text is shown by the rule of WriteStored for
+// the character set of the locale; lines typed at a terminal are read as
 // editor::ReaderFor decides, with the `readers` the program has (tests give
 // none, and read a terminal too as a pipe).
 void Prepare(const editor::Readers& readers = {});
 
-// Reads one whitespace-delimited token into `token`; the whitespace after it
-// stays unread. False when no token is left.
-bool ReadToken(std::string& token);
-// The same, for a token that must be a stored word: when a line editor reads
-// the line, Tab completes the typed prefix from `complete`.
-bool ReadToken(std::string& token, const CompletionSource& complete);
+// Each read says what kind of answer it takes, so that a line editor keeps
+// the lines typed for it in the history of that kind (editor::Answer).
 
-// Skips whitespace and takes exactly one character. False when none is left.
+// Reads a word: one whitespace-delimited token into `word`; the whitespace
+// after it stays unread. False when no token is left.
+bool ReadWord(std::string& word);
+// The same, for a word that must be a stored one: when a line editor reads
+// the line, Tab completes the typed prefix from `complete`.
+bool ReadWord(std::string& word, const CompletionSource& complete);
+// Reads a meaning, a token as ReadWord reads one.
+bool ReadMeaning(std::string& meaning);
+
+// Reads a one-character answer: skips whitespace and takes exactly one
+// character. False when none is left.
 bool ReadChar(char& answer);
 
-// Reads a decimal integer: optional sign, then digits; what follows stays
-// unread. Empty when no int can be read there (no digit, or out of range):
-// the rest of that token is then discarded, and if that used up the input,
-// the read counts as failed (see RunEnded).
+// Reads the menu's choice, a decimal integer: optional sign, then digits;
+// what follows stays unread. Empty when no int can be read there (no digit,
+// or out of range): the rest of that token is then discarded, and if that
+// used up the input, the read counts as failed (see RunEnded).
 std::optional<int> ReadChoice();
 
 // True once the run must end: a read has failed, or standard input or output
@@ -91,11 +97,21 @@ inline void Write(std::string_view text) {
   }
   detail::WriteOnward(text);
 }
-// Writes text that was typed in (a word or a meaning): as it is, or where
-// control bytes are shown (see Prepare) by the rule of ShowTyped
-// (show_typed.h).
-void WriteTyped(std::string_view text);
+// Writes stored text, typed in as a word or a meaning: as it is, or where
+// nonprinting bytes are shown (see Prepare) by the rule of ShowNonprinting
+// (show_nonprinting.h), so that no stored byte acts on the terminal.
+void WriteStored(std::string_view text);
 void WriteBlanks(std::size_t count);
+
+// The console as the menu loop (menu.h) takes it: the reads and writes the
+// loop makes, as one object. The benchmark's programs hand the loop objects
+// of their own in its place.
+struct Dialogue {
+  static void Write(std::string_view text) { console::Write(text); }
+  static std::optional<int> ReadChoice() { return console::ReadChoice(); }
+  static bool ReadChar(char& answer) { return console::ReadChar(answer); }
+  static bool RunEnded() { return console::RunEnded(); }
+};
 
 // Records that the run ends for lack of memory.
 void RunOutOfMemory();

@@ -16,7 +16,7 @@ namespace console {
 struct Streams {
   std::function<long(char* into, std::size_t room)> read;
   std::function<long(const char* from, std::size_t size)> write;
-  bool show_controls = false;         // write typed text by the rule of ShowTyped
+  bool show_nonprinting = false;      // write stored text by the rule of ShowNonprinting
   bool utf8 = false;                  // ... for a terminal whose character set is UTF-8
   editor::LineReader edit = nullptr;  // when set, input comes from it rather than from `read`
 };

@@ -18,18 +18,18 @@ Link ReadPair(Slabs& slabs, std::string_view word_prompt, std::string_view meani
   std::string word;
   std::string meaning;
   console::Write(word_prompt);
-  if (!console::ReadToken(word)) return Link();
+  if (!console::ReadWord(word)) return Link();
   console::Write(meaning_prompt);
-  if (!console::ReadToken(meaning)) return Link();
+  if (!console::ReadMeaning(meaning)) return Link();
   return slabs.Make(std::move(word), std::move(meaning));
 }
 
 // Writes an entry as its word, "->" and its meaning, then `end`. False once
 // the output is lost, which stops the listing that writes it.
 bool WriteEntry(const NODE& entry, std::string_view end) {
-  console::WriteTyped(entry.Word);
+  console::WriteStored(entry.Word);
   console::Write("->");
-  console::WriteTyped(entry.Meaning);
+  console::WriteStored(entry.Meaning);
   console::Write(end);
   return !console::OutputLost();
 }
@@ -70,7 +70,7 @@ void dictionary::Add(Tree& pr) const {
 void dictionary::Update(Tree& pr) const {
   console::Write("ENTER THE WORD YOU WANT TO UPDATE: \n");
   std::string W;
-  if (!console::ReadToken(W, StoredWords(pr))) return;
+  if (!console::ReadWord(W, StoredWords(pr))) return;
   NODE* pPt = pr.Find(W);
   if (pPt == nullptr) {
     console::Write("WORD COULD NOT BE FOUND \n");
@@ -78,7 +78,7 @@ void dictionary::Update(Tree& pr) const {
   }
   console::Write("ENTER THE MEANING OF THE WORD: \n");
   std::string meaning;
-  if (!console::ReadToken(meaning)) return;
+  if (!console::ReadMeaning(meaning)) return;
   pPt->Meaning = meaning;
   console::Write("UPDATE THE MEANING OF THE WORD: \n");
 }

@@ -18,7 +18,7 @@ namespace {
 // clocks; none for the choices that change one entry or select nothing.
 std::optional<Phase> PhaseOf(int choice) {
   if (choice == 1) return Phase::kBuilding;
-  if (choice >= 5 && choice <= 9) return Phase::kListing;
+  if (IsListing(choice)) return Phase::kListing;
   return std::nullopt;
 }
 
@@ -29,19 +29,13 @@ void MoveInto(Tree& pr, Tree next) {
   pr = std::move(next);
 }
 
-// The menu loop, until the user declines to go on or the run must end.
-void MenuLoop() {
+// The menu loop on the console, until the user declines to go on or the
+// run must end; then the dictionary is released.
+void RunChoices() {
   Tree pr;        // the dictionary: its root, empty until built, and its entries
   std::string W;  // the word to remove
   dictionary Obj;
-  char e = '1';  // the answer to the continue prompt
-  int i = 0;     // the menu choice; anything not a choice selects nothing
-
-  bool declined = false;  // whether the user answered anything but 1 to go on
-  while (!declined) {
-    console::Write(kMenu);
-    i = console::ReadChoice().value_or(0);
-    if (console::RunEnded()) break;
+  MenuLoop(console::Dialogue(), [&](int i) {
     {
       PhaseClock clock(PhaseOf(i));
       switch (i) {
@@ -50,7 +44,7 @@ void MenuLoop() {
         case 3: Obj.Update(pr); break;
         case 4:
           console::Write("ENTER THE WORD YOU WANT TO DELETE: ");
-          if (console::ReadToken(W, StoredWords(pr))) Obj.Delete(pr, W);
+          if (console::ReadWord(W, StoredWords(pr))) Obj.Delete(pr, W);
           break;
         case 5: Obj.DisplayIna(pr.get()); break;
         case 6: Obj.DisplayPre(pr.get()); break;
@@ -61,15 +55,7 @@ void MenuLoop() {
       }
     }
     AssertTreeIsSound(pr);
-    if (console::RunEnded()) break;
-    console::Write(kContinuePrompt);
-    if (!console::ReadChar(e)) break;
-    declined = e != '1';
-  }
-  // Unless the user declined, the run ends early: the input is over or
-  // unreadable, or the output is lost. End the line in progress (a no-op
-  // when the output is lost).
-  if (!declined) console::Write("\n");
+  });
   MoveInto(pr, Tree());
 }
 
@@ -80,7 +66,7 @@ int RunMenu(void (*start_up)()) {
   try {
     if (start_up != nullptr) start_up();
     started = true;
-    MenuLoop();
+    RunChoices();
   } catch (const std::bad_alloc&) {
     // The tree was released on the way out of the loop, which needs no
     // memory. A start-up cut short has written nothing: no line to end.

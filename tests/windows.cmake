@@ -72,7 +72,7 @@ add_executable(console_tests
   unit/console_test.cpp
   unit/console_editor_test.cpp
   unit/console_text_test.cpp
-  unit/show_typed_test.cpp
+  unit/show_nonprinting_test.cpp
   unit/slabs_test.cpp
   unit/allocations.cpp)
 target_link_libraries(console_tests PRIVATE dictionary_core GTest::gtest_main)

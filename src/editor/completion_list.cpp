@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/screen_rows.h"
-#include "show_typed.h"
+#include "show_nonprinting.h"
 
 namespace editor {
 
@@ -19,7 +19,7 @@ std::string CompletionList(const std::vector<std::string>& words, std::size_t wi
   columns_of.reserve(words.size());
   for (const std::string& word : words) {
     std::string text;
-    display::ShowTyped(word, true, [&](std::string_view piece) { text.append(piece); });
+    display::ShowNonprinting(word, true, [&](std::string_view piece) { text.append(piece); });
     columns_of.push_back(ColumnsOf(text));
     widest = std::max(widest, columns_of.back());
     shown.push_back(std::move(text));

@@ -1,7 +1,7 @@
 #include "editor/echoed_line.h"
 
 #include "editor/screen_rows.h"
-#include "show_typed.h"
+#include "show_nonprinting.h"
 #include "utf8.h"
 #include "whitespace.h"
 
@@ -21,7 +21,7 @@ std::size_t AppendShown(std::string_view character, bool utf8, std::string& echo
     return 1;
   }
   const std::size_t before = echo.size();
-  display::ShowTyped(character, utf8, [&](std::string_view piece) { echo.append(piece); });
+  display::ShowNonprinting(character, utf8, [&](std::string_view piece) { echo.append(piece); });
   return ColumnsOf(std::string_view(echo).substr(before));
 }
 

@@ -45,7 +45,7 @@ void AfterSignal(platform::Asked asked) {
 
 // The console's LineReader: shows `prompt`, then reads keys until a line is
 // entered; completion is not offered.
-long ReadLine(std::string_view prompt, const CompletionSource&, std::string& line) {
+long ReadLine(std::string_view prompt, Answer, const CompletionSource&, std::string& line) {
   reader->prompt = prompt;
   reader->line.Clear();
   platform::ForgetRedraw();  // the line is drawn whole anyway

@@ -13,7 +13,6 @@
 
 #include "editor/completion_list.h"
 #include "editor/libedit_calls.h"
-#include "editor/prompt_history.h"
 #include "editor/screen_rows.h"
 #include "editor/terminal_description.h"
 #include "editor/wide_text.h"
@@ -30,9 +29,9 @@ namespace {
 
 struct Editor {
   EditLine* el = nullptr;
-  // One history for each kind of prompt (PromptHistory); the one of the
+  // One history for each kind of answer (editor::Answer); the one of the
   // line being edited is libedit's, for Up, Down and Ctrl-R.
-  HistoryW* histories[editor::kPromptHistories] = {};
+  HistoryW* histories[editor::kAnswerKinds] = {};
   std::string head;     // the prompt's lines above the line in progress, each ending "\r\n"
   std::wstring prompt;  // the rest of the prompt, which libedit shows on the line itself
   const char* clear_screen = "\x1b[H\x1b[2J";  // the terminal's, when it says
@@ -504,9 +503,10 @@ void SetUp() {
 // The console's LineReader: edits one line after `prompt` and returns as a
 // LineReader does. A redraw asked for before the line began is dropped, as
 // the line is drawn whole anyway. Up, Down and Ctrl-R recall the lines typed
-// at prompts of the same kind, and a line that is not empty is added to
-// their history, unless the prompt asks for one character.
-long EditOneLine(std::string_view prompt, const CompletionSource& complete, std::string& line) {
+// for answers of the same kind, and a line that is not empty is added to
+// their history, unless the answer is one character.
+long EditOneLine(std::string_view prompt, editor::Answer answer, const CompletionSource& complete,
+                 std::string& line) {
   const std::size_t own_row = prompt.rfind('\n') + 1;  // 0 when it has no line break
   state.head.clear();
   for (const char byte : prompt.substr(0, own_row)) {
@@ -514,8 +514,7 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
     state.head.push_back(byte);
   }
   state.prompt = Widen(prompt.substr(own_row));
-  const editor::PromptHistory kind = editor::HistoryFor(prompt);
-  HistoryW* history = state.histories[static_cast<int>(kind)];
+  HistoryW* history = state.histories[static_cast<int>(answer)];
   libedit->el_wset(state.el, EL_HIST, libedit->history_w, history);
   std::fwrite(state.head.data(), 1, state.head.size(), stdout);
   state.complete = &complete;
@@ -538,7 +537,7 @@ long EditOneLine(std::string_view prompt, const CompletionSource& complete, std:
   }
   const wchar_t* end = edited + count;
   if (end[-1] == L'\n') --end;
-  if (end != edited && kind != editor::PromptHistory::kNone) {
+  if (end != edited && answer != editor::Answer::kCharacter) {
     HistEventW event;
     libedit->history_w(history, &event, H_ENTER, std::wstring(edited, end).c_str());
   }

@@ -15,15 +15,27 @@
 
 namespace editor {
 
+// The kind of answer that the read asking for a line takes, as the dialogue
+// tells the console. The line editor keeps one history for each kind but
+// the one character, which it does not record: Up at the menu gives the
+// choice made last, not the word typed before it.
+enum class Answer {
+  kCharacter,  // one character (y or n, 1 or 2)
+  kChoice,     // the menu's choice
+  kWord,       // a word, whatever it is typed for
+  kMeaning,    // a meaning
+};
+inline constexpr int kAnswerKinds = 4;  // the values of Answer
+
 // Reads one line typed at the terminal: shows `prompt` (the last line
 // written before the read; see console.cpp) above the line in progress, at
 // its start and at every redraw, lets the person edit the line (Tab
-// completing from `complete` when it is set and the reader completes) and
-// puts the line, with its line break, into `line`. Returns the size of
-// `line`, 0 at the end of input, or -1 with errno set: ENOMEM when memory
-// ran out.
-using LineReader = std::function<long(std::string_view prompt, const CompletionSource& complete,
-                                      std::string& line)>;
+// completing from `complete` when it is set and the reader completes, the
+// history being that of `answer` where the reader keeps one) and puts the
+// line, with its line break, into `line`. Returns the size of `line`, 0 at
+// the end of input, or -1 with errno set: ENOMEM when memory ran out.
+using LineReader = std::function<long(std::string_view prompt, Answer answer,
+                                      const CompletionSource& complete, std::string& line)>;
 
 // What starts the line editor on the terminal of standard input and output:
 // null in a build without one. The editor it makes reads with libedit.

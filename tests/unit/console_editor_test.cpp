@@ -8,9 +8,6 @@
 
 #include "console.h"
 #include "console_streams.h"
-#ifndef _WIN32
-#include "editor/prompt_history.h"
-#endif
 #include "menu.h"
 #include "support.h"
 
@@ -30,17 +27,20 @@ class EditedConsole {
                              },
                              true};
     streams.utf8 = true;
-    streams.edit =
-        [this](std::string_view prompt, const CompletionSource& complete, std::string& line) {
-          calls_.push_back({shown_, std::string(prompt), complete ? complete("", 10).count : 0});
-          shown_.append(prompt);
-          if (next_ == lines_.size()) {
-            errno = EIO;
-            return at_end_;
-          }
-          line = lines_[next_++] + "\n";
-          return static_cast<long>(line.size());
-        };
+    streams.edit = [this](std::string_view prompt,
+                          editor::Answer answer,
+                          const CompletionSource& complete,
+                          std::string& line) {
+      calls_.push_back(
+          {shown_, std::string(prompt), answer, complete ? complete("", 10).count : 0});
+      shown_.append(prompt);
+      if (next_ == lines_.size()) {
+        errno = EIO;
+        return at_end_;
+      }
+      line = lines_[next_++] + "\n";
+      return static_cast<long>(line.size());
+    };
     console::Use(std::move(streams));
   }
   ~EditedConsole() { console::Prepare(); }
@@ -50,6 +50,7 @@ class EditedConsole {
   struct Call {
     std::string shown_before;  // everything on the screen when the editor started
     std::string prompt;
+    editor::Answer answer;        // the kind of answer the read said it takes
     std::size_t completions = 0;  // how many words the completion source offered, if any
   };
   const std::vector<Call>& calls() const { return calls_; }
@@ -70,16 +71,16 @@ TEST(LineEditorInput, TheLastLineIsThePromptAndWhatPrecedesItIsWrittenFirst) {
   EditedConsole console({"first second", "third", "fourth"});
   std::string token;
   console::Write("menu\nline two\nENTER: ");
-  ASSERT_TRUE(console::ReadToken(token));
+  ASSERT_TRUE(console::ReadWord(token));
   EXPECT_EQ(token, "first");
   console::Write("\nNEXT: ");
-  ASSERT_TRUE(console::ReadToken(token));  // the rest of the line waits for this read
+  ASSERT_TRUE(console::ReadWord(token));  // the rest of the line waits for this read
   EXPECT_EQ(token, "second");
   console::Write("done\n");
-  ASSERT_TRUE(console::ReadToken(token));  // output that ends its line: that line is the prompt
+  ASSERT_TRUE(console::ReadWord(token));  // output that ends its line: that line is the prompt
   EXPECT_EQ(token, "third");
   console::Write("LAST: ");
-  ASSERT_TRUE(console::ReadToken(token));
+  ASSERT_TRUE(console::ReadWord(token));
   EXPECT_EQ(token, "fourth");
   ASSERT_EQ(console.calls().size(), 3U);
   EXPECT_EQ(console.calls()[0].shown_before, "menu\nline two\n");
@@ -87,7 +88,7 @@ TEST(LineEditorInput, TheLastLineIsThePromptAndWhatPrecedesItIsWrittenFirst) {
   EXPECT_EQ(console.calls()[1].shown_before, "menu\nline two\nENTER: \n");
   EXPECT_EQ(console.calls()[1].prompt, "NEXT: done\n");
   EXPECT_EQ(console.calls()[2].prompt, "LAST: ");
-  EXPECT_FALSE(console::ReadToken(token));
+  EXPECT_FALSE(console::ReadWord(token));
   EXPECT_TRUE(console::RunEnded());
   EXPECT_EQ(console::Finish(), 0);  // the end of input is no failure
 }
@@ -98,10 +99,10 @@ TEST(LineEditorInput, ALineWithNothingForTheReadGetsThePromptAgain) {
   EditedConsole console({"", "  \t", "word", "", "next"});
   std::string token;
   console::Write("menu\n ENTER: \n");
-  ASSERT_TRUE(console::ReadToken(token));
+  ASSERT_TRUE(console::ReadWord(token));
   EXPECT_EQ(token, "word");
   console::Write("SECOND: ");
-  ASSERT_TRUE(console::ReadToken(token));
+  ASSERT_TRUE(console::ReadWord(token));
   EXPECT_EQ(token, "next");
   ASSERT_EQ(console.calls().size(), 5U);
   for (std::size_t call = 0; call < 3; ++call)
@@ -119,8 +120,8 @@ TEST(LineEditorInput, ACompletionSourceOnlyForTheReadThatGivesOne) {
     return found;
   };
   std::string token;
-  ASSERT_TRUE(console::ReadToken(token, source));
-  ASSERT_TRUE(console::ReadToken(token));
+  ASSERT_TRUE(console::ReadWord(token, source));
+  ASSERT_TRUE(console::ReadWord(token));
   char answer = 0;
   ASSERT_TRUE(console::ReadChar(answer));
   ASSERT_EQ(console.calls().size(), 3U);
@@ -133,10 +134,10 @@ TEST(LineEditorInput, ALineLongerThanTheBufferIsReadWhole) {
   const std::string word(300000, 'w');
   EditedConsole console({word + " meaning"});
   std::string token;
-  ASSERT_TRUE(console::ReadToken(token));
+  ASSERT_TRUE(console::ReadWord(token));
   EXPECT_EQ(token.size(), word.size());
   console::Write("PROMPT: ");
-  ASSERT_TRUE(console::ReadToken(token));
+  ASSERT_TRUE(console::ReadWord(token));
   EXPECT_EQ(token, "meaning");
   EXPECT_EQ(console.calls().size(), 1U);
   EXPECT_EQ(console.Shown(), "PROMPT: ");  // written plainly, as no line is being edited
@@ -181,7 +182,7 @@ TEST(LineEditorInput, ThePromptIsWholeAtEveryOffsetOfTheBufferBoundary) {
 TEST(LineEditorInput, AFailingEditorIsAReadError) {
   EditedConsole console({}, -1);
   std::string token;
-  EXPECT_FALSE(console::ReadToken(token));
+  EXPECT_FALSE(console::ReadWord(token));
   EXPECT_TRUE(console::RunEnded());
   EXPECT_EQ(console::Finish(), 1);
 }
@@ -223,42 +224,40 @@ TEST(LineEditorInput, TheScreenShowsWhatThePipedRunPrints) {
 
 }  // namespace
 
-#ifndef _WIN32  // Windows' console keeps its own history: there are no kinds there
-// Each prompt of the dialogue, as the editor is handed it, goes to the
-// history of its kind: a session with one answer a line meets every one.
-TEST(LineEditorInput, EachPromptOfTheDialogueHasTheHistoryOfItsKind) {
-  using editor::PromptHistory;
-  constexpr PromptHistory kChoice = PromptHistory::kChoices;
-  constexpr PromptHistory kWord = PromptHistory::kWords;
-  constexpr PromptHistory kMeaning = PromptHistory::kMeanings;
-  constexpr PromptHistory kNone = PromptHistory::kNone;
-  const std::vector<std::pair<std::string, PromptHistory>> answers = {{"1", kChoice},
-                                                                      {"sun", kWord},
-                                                                      {"star", kMeaning},
-                                                                      {"y", kNone},
-                                                                      {"moon", kWord},
-                                                                      {"sat", kMeaning},
-                                                                      {"n", kNone},
-                                                                      {"1", kNone},
-                                                                      {"2", kChoice},
-                                                                      {"comet", kWord},
-                                                                      {"ice", kMeaning},
-                                                                      {"1", kNone},
-                                                                      {"3", kChoice},
-                                                                      {"sun", kWord},
-                                                                      {"light", kMeaning},
-                                                                      {"1", kNone},
-                                                                      {"4", kChoice},
-                                                                      {"moon", kWord},
-                                                                      {"2", kNone}};
+// Each read of the dialogue tells the editor the kind of answer it takes,
+// whose history the line goes to: a session with one answer a line meets
+// every read.
+TEST(LineEditorInput, EachReadOfTheDialogueTellsTheKindOfItsAnswer) {
+  constexpr editor::Answer kChoice = editor::Answer::kChoice;
+  constexpr editor::Answer kWord = editor::Answer::kWord;
+  constexpr editor::Answer kMeaning = editor::Answer::kMeaning;
+  constexpr editor::Answer kChar = editor::Answer::kCharacter;
+  const std::vector<std::pair<std::string, editor::Answer>> answers = {{"1", kChoice},
+                                                                       {"sun", kWord},
+                                                                       {"star", kMeaning},
+                                                                       {"y", kChar},
+                                                                       {"moon", kWord},
+                                                                       {"sat", kMeaning},
+                                                                       {"n", kChar},
+                                                                       {"1", kChar},
+                                                                       {"2", kChoice},
+                                                                       {"comet", kWord},
+                                                                       {"ice", kMeaning},
+                                                                       {"1", kChar},
+                                                                       {"3", kChoice},
+                                                                       {"sun", kWord},
+                                                                       {"light", kMeaning},
+                                                                       {"1", kChar},
+                                                                       {"4", kChoice},
+                                                                       {"moon", kWord},
+                                                                       {"2", kChar}};
   std::vector<std::string> lines;
   for (const auto& answer : answers) lines.push_back(answer.first);
   EditedConsole console(lines);
   EXPECT_EQ(RunMenu(), 0);
   ASSERT_EQ(console.calls().size(), answers.size());
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    EXPECT_EQ(editor::HistoryFor(console.calls()[i].prompt), answers[i].second)
+    EXPECT_EQ(console.calls()[i].answer, answers[i].second)
         << "answer " << i << " at " << console.calls()[i].prompt;
   }
 }
-#endif

@@ -54,7 +54,7 @@ TEST(ReadChoice, AsAStandardIntegerRead) {
   }
 }
 
-TEST(ReadToken, TakesOneTokenOfAnyBytesAndLeavesTheWhitespaceAfterIt) {
+TEST(ReadWord, TakesOneTokenOfAnyBytesAndLeavesTheWhitespaceAfterIt) {
   const struct {
     std::string typed;
     std::string token;
@@ -69,18 +69,18 @@ TEST(ReadToken, TakesOneTokenOfAnyBytesAndLeavesTheWhitespaceAfterIt) {
   for (const auto& c : cases) {
     ScriptedConsole console(c.typed);
     std::string token;
-    EXPECT_TRUE(console::ReadToken(token));
+    EXPECT_TRUE(console::ReadWord(token));
     EXPECT_EQ(token, c.token);
     EXPECT_EQ(console.Unread(), c.unread);
     EXPECT_FALSE(console::RunEnded());
   }
 }
 
-TEST(ReadToken, ATokenOfTenMegabytes) {
+TEST(ReadWord, ATokenOfTenMegabytes) {
   std::string huge(10 << 20, 'q');
   ScriptedConsole console(" " + huge + "\n");
   std::string token;
-  EXPECT_TRUE(console::ReadToken(token));
+  EXPECT_TRUE(console::ReadWord(token));
   EXPECT_PRED_FORMAT2(SameText, token, huge);
 }
 
@@ -88,11 +88,11 @@ TEST(Reads, FailForEverOnceTheInputHasEnded) {
   ScriptedConsole console("last");
   std::string token;
   char answer = 0;
-  EXPECT_TRUE(console::ReadToken(token));
+  EXPECT_TRUE(console::ReadWord(token));
   EXPECT_FALSE(console::RunEnded());
   EXPECT_FALSE(console::ReadChar(answer));
   EXPECT_TRUE(console::RunEnded());
-  EXPECT_FALSE(console::ReadToken(token));
+  EXPECT_FALSE(console::ReadWord(token));
   EXPECT_EQ(console::ReadChoice(), std::nullopt);
 }
 
@@ -119,7 +119,7 @@ TEST(Reads, GiveTheSameWhateverBlocksTheInputArrivesIn) {
     ScriptedConsole console(typed, nullptr, chunk);
     std::string token;
     char answer = 0;
-    EXPECT_TRUE(console::ReadToken(token));
+    EXPECT_TRUE(console::ReadWord(token));
     EXPECT_EQ(token, "word");
     EXPECT_EQ(console::ReadChoice(), -12);
     EXPECT_EQ(console::ReadChoice(), 7);
@@ -128,7 +128,7 @@ TEST(Reads, GiveTheSameWhateverBlocksTheInputArrivesIn) {
     EXPECT_EQ(answer, 'y');
     EXPECT_EQ(console::ReadChoice(), std::nullopt);  // abc
     EXPECT_EQ(console::ReadChoice(), 5);
-    EXPECT_TRUE(console::ReadToken(token));
+    EXPECT_TRUE(console::ReadWord(token));
     EXPECT_EQ(token, "last");
     EXPECT_FALSE(console::RunEnded()) << chunk;
     EXPECT_FALSE(console::ReadChar(answer));
@@ -154,7 +154,7 @@ TEST(Reads, SkipAByteOrderMarkOnlyAtTheVeryStart) {
     for (std::size_t chunk : {1u, 2u, 3u, 64u}) {
       ScriptedConsole console(c.typed, nullptr, chunk);
       std::string token;
-      EXPECT_TRUE(console::ReadToken(token));
+      EXPECT_TRUE(console::ReadWord(token));
       EXPECT_EQ(token, c.token) << chunk;
     }
   }
@@ -187,7 +187,7 @@ TEST(Reads, WaitForInputOnlyAfterHandingOverWhatWasWritten) {
   console::Prepare();
 }
 
-TEST(WriteTyped, ShowsControlBytesInCaretNotationWhereAsked) {
+TEST(WriteStored, ShowsControlBytesInCaretNotationWhereAsked) {
   const struct {
     std::string stored;
     std::string shown;
@@ -203,7 +203,7 @@ TEST(WriteTyped, ShowsControlBytesInCaretNotationWhereAsked) {
     for (bool show_controls : {false, true}) {
       ScriptedConsole console;
       if (show_controls) console.ShowControls();
-      console::WriteTyped(c.stored);
+      console::WriteStored(c.stored);
       console::Write("\x1b");  // the program's own text is never changed
       EXPECT_EQ(console.TakePrinted(), (show_controls ? c.shown : c.stored) + "\x1b");
     }

@@ -18,13 +18,13 @@ bool reader_utf8 = false;   // what the key reader was told of the character set
 editor::LineReader StartScriptedEditor() {
   ++editors_started;
   if (!editor_starts) return nullptr;
-  return [](std::string_view, const CompletionSource&, std::string&) { return 1L; };
+  return [](std::string_view, editor::Answer, const CompletionSource&, std::string&) { return 1L; };
 }
 
 editor::LineReader StartScriptedKeyReader(bool utf8) {
   ++readers_started;
   reader_utf8 = utf8;
-  return [](std::string_view, const CompletionSource&, std::string&) { return 2L; };
+  return [](std::string_view, editor::Answer, const CompletionSource&, std::string&) { return 2L; };
 }
 
 enum class Chosen { kEditor, kKeyReader, kPipe };
@@ -37,7 +37,8 @@ Chosen Read(const editor::Terminal& terminal, const editor::Readers& readers) {
     return Chosen::kPipe;
   }
   std::string line;
-  return input.lines("", CompletionSource(), line) == 1 ? Chosen::kEditor : Chosen::kKeyReader;
+  return input.lines("", editor::Answer::kWord, CompletionSource(), line) == 1 ? Chosen::kEditor
+                                                                               : Chosen::kKeyReader;
 }
 
 TEST(ReaderFor, TheEditorWhereTheTerminalCanTakeItElseTheKeyReader) {

@@ -101,14 +101,14 @@ TEST(OutOfMemory, AddLeaksNothingWhereverAnAllocationFails) {
 // string; with a TERM that is dumb, the key reader starts.
 editor::LineReader StartScriptedEditor() {
   const std::wstring keys = editor::Widen("\x1b[A\x1b[B\x1b[1;5D\xc3\xa9");
-  return [keys](std::string_view, const CompletionSource&, std::string&) {
+  return [keys](std::string_view, editor::Answer, const CompletionSource&, std::string&) {
     return static_cast<long>(keys.size() - keys.size());  // the end of input
   };
 }
 
 editor::LineReader StartScriptedKeyReader(bool) {
   const std::string keys(100, 'k');
-  return [keys](std::string_view, const CompletionSource&, std::string&) {
+  return [keys](std::string_view, editor::Answer, const CompletionSource&, std::string&) {
     return static_cast<long>(keys.size() - keys.size());  // the end of input
   };
 }

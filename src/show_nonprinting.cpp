@@ -1,5 +1,5 @@
-// How stored text is shown at a terminal (see show_typed.h).
-#include "show_typed.h"
+// How stored text is shown at a terminal (see show_nonprinting.h).
+#include "show_nonprinting.h"
 
 #include <cstddef>
 #include <string_view>
@@ -15,8 +15,8 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 }  // namespace
 
-void ShowTyped(std::string_view text, bool utf8,
-               const std::function<void(std::string_view piece)>& put) {
+void ShowNonprinting(std::string_view text, bool utf8,
+                     const std::function<void(std::string_view piece)>& put) {
   // Runs of bytes shown as they are go out whole; `plain` is where the
   // current run began.
   std::size_t plain = 0;

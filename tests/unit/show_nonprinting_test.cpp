@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "show_typed.h"
+#include "show_nonprinting.h"
 
 namespace {
 
-// What ShowTyped gives for `stored`. No byte is shown as more than eight, so
+// What ShowNonprinting gives for `stored`. No byte is shown as more than eight, so
 // more than that is a rule that runs away: it is cut off there, cheaply, and
 // fails the test.
 std::string Shown(const std::string& stored, bool utf8) {
@@ -16,7 +16,7 @@ std::string Shown(const std::string& stored, bool utf8) {
   const std::size_t bound = 8 * stored.size();
   std::string shown;
   try {
-    display::ShowTyped(stored, utf8, [&](std::string_view piece) {
+    display::ShowNonprinting(stored, utf8, [&](std::string_view piece) {
       shown.append(piece);
       if (shown.size() > bound) throw Runaway{};
     });
@@ -26,7 +26,7 @@ std::string Shown(const std::string& stored, bool utf8) {
   return shown;
 }
 
-TEST(ShowTyped, NoStoredByteReachesTheTerminalAsAControl) {
+TEST(ShowNonprinting, NoStoredByteReachesTheTerminalAsAControl) {
   const struct {
     std::string stored;
     std::string utf8;   // shown under a UTF-8 locale
@@ -78,7 +78,7 @@ TEST(ShowTyped, NoStoredByteReachesTheTerminalAsAControl) {
 
 // What is shown never holds a control byte or a C1 code point, whatever was
 // stored: every byte value after every other.
-TEST(ShowTyped, NoByteValueLeavesAControl) {
+TEST(ShowNonprinting, NoByteValueLeavesAControl) {
   for (int first = 0; first < 256; ++first) {
     for (int second = 0; second < 256; ++second) {
       const std::string stored{static_cast<char>(first), static_cast<char>(second)};
