@@ -9,7 +9,8 @@ controls:   stored bytes that could act on the terminal (escape sequences, C1
             of the terminal's character set (UTF-8, the C locale counting as
             UTF-8, and ISO-8859-1); piped, they are printed as stored.
 keys:       a table of keys typed, the line shown and the word stored
-            (Ctrl-V before a key that is dropped among them).
+            (Ctrl-V before a key that is dropped among them, and keys that
+            send escape sequences during Ctrl-R's search).
 tab:        Tab where nothing is completed does nothing, at the menu and at
             choice 2's word, while a tab piped is a blank between two tokens.
 history:    Up and Down step through the lines typed in this run.
@@ -349,6 +350,12 @@ def controls(program):
 
 # ---- keys ------------------------------------------------------------------
 
+def searched(*presses, shown):
+    """Two rows of KEY_CASES: one that types search, then one where Ctrl-R
+    and ar find it, the cursor on its a, before `presses`."""
+    return [(["'search'"], "search", "search"), (["C-r", "'ar'", *presses], shown, shown)]
+
+
 # (keys, the line shown before Enter, the word stored): each key is a tmux key
 # name, ('text') typed as it is, or H: and the bytes sent in hex.
 KEY_CASES = [
@@ -419,6 +426,21 @@ KEY_CASES = [
     (["'ab'", "C-v", "Escape", "pause", "Escape", "pause", "'z'"], "ab^[z", "ab^[z"),
     # Keys of emacs mode left out do nothing.
     (["'ab'", "C-t", "C-x", "C-x", "'c'"], "abc", "abc"),
+    # A key that sends an escape sequence ends Ctrl-R's search, then acts on
+    # the line found as on any line, typing nothing of its sequence; a key
+    # that is dropped, and the Esc key alone, leave the search on (for arc).
+    *searched("Right", "'X'", shown="seaXrch"),
+    *searched("Left", "'X'", shown="sXearch"),
+    (["'one'"], "one", "one"),
+    *searched("Up", "'X'", shown="oneX"),  # the line before the one found
+    *searched("Down", "'X'", shown="X"),  # the line being typed
+    *searched("Home", "'X'", shown="Xsearch"),
+    *searched("End", "'X'", shown="searchX"),
+    *searched("DC", "'X'", shown="seXrch"),
+    *searched("C-Left", "'X'", shown="Xsearch"),
+    *searched("M-d", "'X'", shown="seX"),
+    *searched("PPage", "'c'", "End", "'X'", shown="searchX"),
+    *searched("Escape", "pause", "'c'", "End", "'X'", shown="searchX"),
 ]
 
 

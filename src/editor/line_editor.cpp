@@ -39,6 +39,7 @@ struct Editor {
   wchar_t key = 0;                             // the key read last
   wchar_t previous_key = 0;                    // the key before it
   bool quote_next = false;     // the key read last was a Ctrl-V that quotes the next
+  bool search_ended = false;   // the key read last was the Ctrl-@ that ends libedit's search
   bool out_of_memory = false;  // memory ran out while the line was edited
   // Bytes read from the terminal and not yet decoded: in[next, end).
   char in[4096];
@@ -247,6 +248,33 @@ AtEscape AtEscapeSequence() {
 
 constexpr wchar_t kQuote = 0x16;  // Ctrl-V: the key after it is inserted as it is
 
+// True while libedit's incremental search (Ctrl-R) waits for a key: it shows
+// its prompt on the row below the line by writing it after the line's end, a
+// line break, then bck or fwd, then a colon (a question mark once nothing
+// matches) and what was typed.
+bool Searching() {
+  const LineInfoW* line = libedit->el_wline(state.el);
+  const std::wstring_view shown(line->buffer,
+                                static_cast<std::size_t>(line->lastchar - line->buffer));
+  const std::size_t row = shown.rfind(L'\n');
+  if (row == std::wstring_view::npos) return false;
+  const std::wstring_view prompt = shown.substr(row + 1, 4);
+  return prompt == L"bck:" || prompt == L"bck?" || prompt == L"fwd:" || prompt == L"fwd?";
+}
+
+// libedit's search takes keys one by one and ends at an Esc, so the rest of
+// a key of kSequences (Right's [C) would then be typed into the line. At the
+// Esc that begins one, a Ctrl-@ comes first: it ends the search and, bound
+// to nothing, does nothing else; the key is then read whole, acting as on
+// any line. It comes once before each key, so that a line that only looks
+// like the search (Ctrl-V Ctrl-J, then bck:) gets one Ctrl-@ that does
+// nothing, not one after another.
+bool EndSearchBefore(bool quoted) {
+  const bool ends = !quoted && !state.search_ended && state.in[state.next] == '\x1b' && Searching();
+  state.search_ended = ends;
+  return ends;
+}
+
 // libedit's source of keys: 1 with the next character in `key`, 0 at the end
 // of input, -1 on an error.
 int ReadKey(EditLine*, wchar_t* key) {
@@ -269,6 +297,10 @@ int ReadKey(EditLine*, wchar_t* key) {
       *key = L'\0';
       return 1;
     }
+  }
+  if (EndSearchBefore(quoted)) {
+    *key = L'\0';
+    return 1;
   }
   // A character cut off at the end of what was read is waited for, as long
   // as the bytes so far can begin one.
@@ -520,6 +552,7 @@ long EditOneLine(std::string_view prompt, editor::Answer answer, const Completio
   state.complete = &complete;
   state.key = 0;
   state.quote_next = false;
+  state.search_ended = false;
   platform::ForgetRedraw();
   int count = 0;
   const wchar_t* edited = libedit->el_wgets(state.el, &count);
