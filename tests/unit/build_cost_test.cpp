@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -77,7 +78,7 @@ TEST(BuildCost, SortsWithoutAWalkPerWordInAnyOrder) {
   };
   for (const auto& c : cases) {
     Tree tree;
-    TypedRun typed;
+    EntryChain typed;
     for (const std::string& word : c.words) typed.Append(tree.slabs().Make(std::string(word), "m"));
     typed.BuildInto(tree);
     EXPECT_EQ(tree.visits(), 0u) << c.order << ": the build walked the tree";
@@ -107,7 +108,7 @@ TEST(BuildCost, WordsTypedInOrderTakeOneStepEachWithoutTheScratch) {
   };
   for (const auto& c : cases) {
     Tree tree;
-    TypedRun typed;
+    EntryChain typed;
     for (const std::string& word : c.words) typed.Append(tree.slabs().Make(std::string(word), "m"));
     {
       MemoryRunsOut out(1);
@@ -117,6 +118,71 @@ TEST(BuildCost, WordsTypedInOrderTakeOneStepEachWithoutTheScratch) {
     EXPECT_GT(typed.visits(), 0u) << c.order << ": the count is not on in this build";
     EXPECT_TRUE(InspectTree(tree).sound()) << c.order;
   }
+}
+
+// n times the bits of n: the budget of a build that sorts.
+std::size_t NLogN(std::size_t n) {
+  return n * static_cast<std::size_t>(std::ceil(std::log2(static_cast<double>(n))));
+}
+
+// Without the scratch, words nearly in order, that one-by-one hanging or a
+// check for an order typed exactly would each walk the chain for, are sorted
+// in the chain itself: n log n steps. Fewer words than above, as a build that
+// walks for each takes seconds on these.
+TEST(BuildCost, NearlySortedWordsTakeNLogNStepsWithoutTheScratch) {
+  constexpr std::size_t kFew = 20000;
+  std::vector<std::string> copies = Ascending();
+  copies.resize(kFew);
+  for (std::size_t n = 0; n < kFew; ++n) copies[n] = copies[n / 7 + 1];
+  std::vector<std::string> smallest_last = copies;
+  smallest_last.back() = "a";
+  std::vector<std::string> middle_first = Ascending();
+  middle_first.resize(kFew);
+  std::rotate(
+      middle_first.begin(), middle_first.begin() + kFew / 2, middle_first.begin() + kFew / 2 + 1);
+  std::vector<std::string> reversed_copies(copies.rbegin(), copies.rend());
+  reversed_copies.back() = "x";
+  const struct {
+    const char* order;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"runs of 7 copies, the smallest typed last", smallest_last},
+      {"ascending, the middle word typed first", middle_first},
+      {"descending runs of copies, the greatest typed last", reversed_copies},
+  };
+  for (const auto& c : cases) {
+    Tree tree;
+    EntryChain typed;
+    for (const std::string& word : c.words) typed.Append(tree.slabs().Make(std::string(word), "m"));
+    {
+      MemoryRunsOut out(1);
+      typed.BuildInto(tree);
+    }
+    EXPECT_LE(tree.visits() + typed.visits(), 2 * NLogN(kFew)) << c.order;
+    EXPECT_GT(typed.visits(), 0u) << c.order << ": the count is not on in this build";
+    EXPECT_TRUE(InspectTree(tree).sound()) << c.order;
+  }
+}
+
+// Words each the prefix of the next, a, aa, aaa, ..., typed in no order:
+// the sort parts them all at the longest, not one a pass, so its visits stay
+// within n log n although the words hold n * n / 2 bytes.
+TEST(BuildCost, APrefixLadderSortsInNLogNSteps) {
+  constexpr std::size_t kRungs = 3000;
+  std::vector<std::string> ladder;
+  for (std::size_t n = 1; n <= kRungs; ++n) ladder.emplace_back(n, 'a');
+  std::shuffle(ladder.begin(), ladder.end(), std::mt19937(14));
+  Tree tree;
+  EntryChain typed;
+  for (const std::string& word : ladder) typed.Append(tree.slabs().Make(std::string(word), "m"));
+  typed.BuildInto(tree);
+  EXPECT_LE(typed.visits(), 2 * NLogN(kRungs));
+  EXPECT_GT(typed.visits(), 0u) << "the count is not on in this build";
+  EXPECT_TRUE(InspectTree(tree).sound());
+  std::printf("a ladder of %zu rungs: %zu visits, %.2f a word\n",
+              kRungs,
+              typed.visits(),
+              static_cast<double>(typed.visits()) / kRungs);
 }
 
 }  // namespace
