@@ -91,6 +91,22 @@ TEST(BuildCost, SortsWithoutAWalkPerWordInAnyOrder) {
   }
 }
 
+// The entries and records visited in building `words` with every
+// allocation failing from the sort's scratch on, the tree's walks included;
+// checks that the count is on and that the tree is sound.
+std::size_t VisitsWithoutTheScratch(const std::vector<std::string>& words, const char* order) {
+  Tree tree;
+  EntryChain typed;
+  for (const std::string& word : words) typed.Append(tree.slabs().Make(std::string(word), "m"));
+  {
+    MemoryRunsOut out(1);
+    typed.BuildInto(tree);
+  }
+  EXPECT_GT(typed.visits(), 0u) << order << ": the count is not on in this build";
+  EXPECT_TRUE(InspectTree(tree).sound()) << order;
+  return tree.visits() + typed.visits();
+}
+
 // Without memory for the sort's scratch, words typed in order, in reverse or
 // as runs of copies are still linked with one step a word: hung one by one,
 // each would walk the whole chain built before it.
@@ -107,16 +123,7 @@ TEST(BuildCost, WordsTypedInOrderTakeOneStepEachWithoutTheScratch) {
       {"one word only", std::vector<std::string>(kWords, "same")},
   };
   for (const auto& c : cases) {
-    Tree tree;
-    EntryChain typed;
-    for (const std::string& word : c.words) typed.Append(tree.slabs().Make(std::string(word), "m"));
-    {
-      MemoryRunsOut out(1);
-      typed.BuildInto(tree);
-    }
-    EXPECT_LE(tree.visits() + typed.visits(), 2 * kWords) << c.order;
-    EXPECT_GT(typed.visits(), 0u) << c.order << ": the count is not on in this build";
-    EXPECT_TRUE(InspectTree(tree).sound()) << c.order;
+    EXPECT_LE(VisitsWithoutTheScratch(c.words, c.order), 2 * kWords) << c.order;
   }
 }
 
@@ -151,16 +158,7 @@ TEST(BuildCost, NearlySortedWordsTakeNLogNStepsWithoutTheScratch) {
       {"descending runs of copies, the greatest typed last", reversed_copies},
   };
   for (const auto& c : cases) {
-    Tree tree;
-    EntryChain typed;
-    for (const std::string& word : c.words) typed.Append(tree.slabs().Make(std::string(word), "m"));
-    {
-      MemoryRunsOut out(1);
-      typed.BuildInto(tree);
-    }
-    EXPECT_LE(tree.visits() + typed.visits(), 2 * NLogN(kFew)) << c.order;
-    EXPECT_GT(typed.visits(), 0u) << c.order << ": the count is not on in this build";
-    EXPECT_TRUE(InspectTree(tree).sound()) << c.order;
+    EXPECT_LE(VisitsWithoutTheScratch(c.words, c.order), 2 * NLogN(kFew)) << c.order;
   }
 }
 
