@@ -111,8 +111,9 @@ std::size_t VisitsWithoutTheScratch(const std::vector<std::string>& words, const
 // as runs of copies are still linked with one step a word: hung one by one,
 // each would walk the whole chain built before it.
 TEST(BuildCost, WordsTypedInOrderTakeOneStepEachWithoutTheScratch) {
-  std::vector<std::string> copies = Ascending();
-  for (std::size_t n = 0; n < kWords; ++n) copies[n] = copies[n / 10];
+  const std::vector<std::string> ascending = Ascending();
+  std::vector<std::string> copies(kWords);
+  for (std::size_t n = 0; n < kWords; ++n) copies[n] = ascending[n / 10];
   const struct {
     const char* order;
     std::vector<std::string> words;
@@ -134,19 +135,17 @@ std::size_t NLogN(std::size_t n) {
 
 // Without the scratch, words nearly in order, that one-by-one hanging or a
 // check for an order typed exactly would each walk the chain for, are sorted
-// in the chain itself: n log n steps. Fewer words than above, as a build that
-// walks for each takes seconds on these.
+// in the chain itself: n log n steps.
 TEST(BuildCost, NearlySortedWordsTakeNLogNStepsWithoutTheScratch) {
-  constexpr std::size_t kFew = 20000;
-  std::vector<std::string> copies = Ascending();
-  copies.resize(kFew);
-  for (std::size_t n = 0; n < kFew; ++n) copies[n] = copies[n / 7 + 1];
+  const std::vector<std::string> ascending = Ascending();
+  std::vector<std::string> copies(kWords);
+  for (std::size_t n = 0; n < kWords; ++n) copies[n] = ascending[n / 7 + 1];
   std::vector<std::string> smallest_last = copies;
   smallest_last.back() = "a";
   std::vector<std::string> middle_first = Ascending();
-  middle_first.resize(kFew);
-  std::rotate(
-      middle_first.begin(), middle_first.begin() + kFew / 2, middle_first.begin() + kFew / 2 + 1);
+  std::rotate(middle_first.begin(),
+              middle_first.begin() + kWords / 2,
+              middle_first.begin() + kWords / 2 + 1);
   std::vector<std::string> reversed_copies(copies.rbegin(), copies.rend());
   reversed_copies.back() = "x";
   const struct {
@@ -158,7 +157,10 @@ TEST(BuildCost, NearlySortedWordsTakeNLogNStepsWithoutTheScratch) {
       {"descending runs of copies, the greatest typed last", reversed_copies},
   };
   for (const auto& c : cases) {
-    EXPECT_LE(VisitsWithoutTheScratch(c.words, c.order), 2 * NLogN(kFew)) << c.order;
+    const std::size_t visits = VisitsWithoutTheScratch(c.words, c.order);
+    EXPECT_LE(visits, 2 * NLogN(kWords)) << c.order;
+    std::printf(
+        "%-52s %9zu visits, %.2f a word\n", c.order, visits, static_cast<double>(visits) / kWords);
   }
 }
 
