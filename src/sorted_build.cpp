@@ -12,9 +12,10 @@
 // finished by comparisons. Copies of one word go later-typed first, by the
 // order their slab set made them in.
 //
-// Without memory for the records, a merge sort orders the chain of entries
-// itself. Either way one pass then builds the tree, its stack kept in the
-// links of the entries on it.
+// Without memory for the records, words typed in order or in reverse are
+// linked as they stand, and others ordered by a merge sort of the chain of
+// entries itself. Then one pass builds the tree, its stack kept in the
+// records or, without them, in the links of the entries on it.
 #include "sorted_build.h"
 
 #include <algorithm>
