@@ -47,7 +47,7 @@ bool WriteEntryAndBlank(const NODE& entry) { return WriteEntry(entry, " "); }
 // released on the way out; the run owns nothing.
 Tree dictionary::Create() const {
   Tree built;
-  TypedRun typed;
+  EntryChain typed;
   char answer = 'n';
   do {
     Link pn = ReadPair(built.slabs(), "INSERT THE WORD: \n", "ENTER THE MEANING OF THE WORD: \n");

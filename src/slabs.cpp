@@ -5,14 +5,6 @@
 
 #include "platform/pages.h"
 
-// A chunk starts with this header, padded to an entry's alignment (a cache
-// line); its places for entries follow it.
-struct alignas(node) Slabs::Chunk {
-  Chunk* older;  // the chunk made before this one, or null
-
-  node* first() { return reinterpret_cast<node*>(this + 1); }
-};
-
 namespace {
 constexpr std::align_val_t kChunkAlignment{Slabs::kChunkBytes};
 // The places for entries in a chunk, after its header.
@@ -55,8 +47,11 @@ Link Slabs::Make(std::string&& word, std::string_view meaning_typed) {
     auto* chunk = static_cast<Chunk*>(::operator new(kChunkBytes, kChunkAlignment));
     // Backing a chunk with one huge page rather than 512 small ones spares
     // 511 page faults and keeps the walks' address translations in fewer
-    // cache entries. Only advice: where it is not taken, nothing changes.
-    platform::AdviseHugePages(chunk, kChunkBytes);
+    // cache entries. Not the first chunk: a small dictionary would hold a
+    // whole huge page where its small pages are taken only as it fills them.
+    // Only advice: where it is not taken, nothing changes.
+    if (newest_ != nullptr) platform::AdviseHugePages(chunk, kChunkBytes);
+    chunk->place = newest_ != nullptr ? newest_->place + 1 : 0;
     chunk->older = newest_;
     newest_ = chunk;
     next_ = chunk->first();

@@ -11,11 +11,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "node.h"
+#include "platform/pages.h"
 
 // The entries of one tree. An entry is made by Make and freed by Free or,
 // with every other entry, when the slab set is released: when it is
@@ -23,7 +25,7 @@
 class Slabs {
  public:
   // The size of a chunk, which is also its alignment: one huge page.
-  static constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+  static constexpr std::size_t kChunkBytes = platform::kHugePageBytes;
 
   Slabs() = default;  // no chunk until the first entry is made
   Slabs(const Slabs&) = delete;
@@ -45,13 +47,30 @@ class Slabs {
   // Make. `gone` must be the only link to it, so no tree reaches it after.
   void Free(Link&& gone) noexcept;
 
+  // A number for `entry` that grows with each Make of its set, for a set
+  // that has freed none (a new tree's, while Create builds it), so that it
+  // gives the order the entries were made in: its chunk's place among the
+  // set's chunks, then its place in the chunk. Reads the chunk's header only.
+  static std::uint64_t MadeOrder(const node* entry) {
+    const auto address = reinterpret_cast<std::uintptr_t>(entry);
+    const auto* chunk = reinterpret_cast<const Chunk*>(address & ~std::uintptr_t{kChunkBytes - 1});
+    return chunk->place * kChunkBytes + (address - reinterpret_cast<std::uintptr_t>(chunk));
+  }
+
   // The entries made and not freed.
   std::size_t Live() const { return made_ - freed_; }
   // The entries that Free gave back and Make has not reused; for checks.
   std::vector<const node*> FreeEntries() const;
 
  private:
-  struct Chunk;
+  // A chunk starts with this header, padded to an entry's alignment (a cache
+  // line); its places for entries follow it.
+  struct alignas(node) Chunk {
+    Chunk* older;         // the chunk made before this one, or null
+    std::uint64_t place;  // the chunks made before this one
+
+    node* first() { return reinterpret_cast<node*>(this + 1); }
+  };
   // Destroys every entry, then frees the chunks; the set is left empty.
   void Release() noexcept;
   // Takes the chunks and entries of `other`, which is left empty, into this

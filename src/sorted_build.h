@@ -16,27 +16,27 @@
 #include "tree.h"
 #include "visit_count.h"
 
-// The entries of one Create, kept in the order they were typed, then built
-// into a tree. Until then they hang in a chain through their greater sides,
-// which costs no memory beyond the entries themselves.
-class TypedRun {
+// The entries of one Create, chained in the order they were typed, then
+// built into a tree. Until then they hang in a chain through their greater
+// sides, which costs no memory beyond the entries themselves.
+class EntryChain {
  public:
-  TypedRun() = default;
-  TypedRun(const TypedRun&) = delete;
-  TypedRun& operator=(const TypedRun&) = delete;
+  EntryChain() = default;
+  EntryChain(const EntryChain&) = delete;
+  EntryChain& operator=(const EntryChain&) = delete;
 
   // Takes an entry with both links empty, typed after those taken before
   // and made after them by a slab set that has freed none (a new tree's):
-  // its place in the slabs gives its typing order.
+  // the order its set made it in (Slabs::MadeOrder) gives its typing order.
   void Append(Link entry);
   std::size_t size() const { return size_; }
 
   // Hangs every entry taken, in `tree`, which must be empty and own them,
   // exactly where one-by-one insertion from the root would. Sorts them in
   // a scratch array of 16 bytes an entry; when that cannot be had, links
-  // words typed in order or in reverse as they stand, and hangs others one
-  // by one through the tree, each of which gives the same tree.
-  // The run is left empty. Throws nothing.
+  // words typed in order or in reverse as they stand, and sorts others in
+  // the chain itself by merging, which needs no memory and also takes
+  // n log n steps. The chain is left empty. Throws nothing.
   void BuildInto(Tree& tree) noexcept;
 
   // The words and records the last BuildInto visited, where compiled with
@@ -45,18 +45,6 @@ class TypedRun {
   std::size_t visits() const { return visits_.value(); }
 
  private:
-  // Where the chain's words were typed in order, or in reverse, hangs them
-  // in `tree` with one pass and no memory, and says whether it did. Words
-  // that never rise each go to the lesser-or-equal side of all before them:
-  // one chain along tl. Words that never fall each go to the greater side of
-  // every different word before them: the first of each run of copies on one
-  // chain along ptr, the later copies of the run on a chain along tl below
-  // it. So when the scratch cannot be had, those orders, whose one-by-one
-  // walks would grow with the tree, still cost one step a word.
-  bool LinkTypedOrder(Tree& tree) noexcept;
-  // Hangs the chain's entries in `tree` one at a time, as Add would.
-  void HangOneByOne(Tree& tree) noexcept;
-
   Link first_;            // the entry typed first; each one's ptr leads to the next
   node* last_ = nullptr;  // the entry typed last, whose ptr is empty
   std::size_t size_ = 0;  // the entries in the chain

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -77,7 +78,7 @@ TEST(BuildCost, SortsWithoutAWalkPerWordInAnyOrder) {
   };
   for (const auto& c : cases) {
     Tree tree;
-    TypedRun typed;
+    EntryChain typed;
     for (const std::string& word : c.words) typed.Append(tree.slabs().Make(std::string(word), "m"));
     typed.BuildInto(tree);
     EXPECT_EQ(tree.visits(), 0u) << c.order << ": the build walked the tree";
@@ -90,12 +91,29 @@ TEST(BuildCost, SortsWithoutAWalkPerWordInAnyOrder) {
   }
 }
 
+// The entries and records visited in building `words` with every
+// allocation failing from the sort's scratch on, the tree's walks included;
+// checks that the count is on and that the tree is sound.
+std::size_t VisitsWithoutTheScratch(const std::vector<std::string>& words, const char* order) {
+  Tree tree;
+  EntryChain typed;
+  for (const std::string& word : words) typed.Append(tree.slabs().Make(std::string(word), "m"));
+  {
+    MemoryRunsOut out(1);
+    typed.BuildInto(tree);
+  }
+  EXPECT_GT(typed.visits(), 0u) << order << ": the count is not on in this build";
+  EXPECT_TRUE(InspectTree(tree).sound()) << order;
+  return tree.visits() + typed.visits();
+}
+
 // Without memory for the sort's scratch, words typed in order, in reverse or
 // as runs of copies are still linked with one step a word: hung one by one,
 // each would walk the whole chain built before it.
 TEST(BuildCost, WordsTypedInOrderTakeOneStepEachWithoutTheScratch) {
-  std::vector<std::string> copies = Ascending();
-  for (std::size_t n = 0; n < kWords; ++n) copies[n] = copies[n / 10];
+  const std::vector<std::string> ascending = Ascending();
+  std::vector<std::string> copies(kWords);
+  for (std::size_t n = 0; n < kWords; ++n) copies[n] = ascending[n / 10];
   const struct {
     const char* order;
     std::vector<std::string> words;
@@ -106,17 +124,65 @@ TEST(BuildCost, WordsTypedInOrderTakeOneStepEachWithoutTheScratch) {
       {"one word only", std::vector<std::string>(kWords, "same")},
   };
   for (const auto& c : cases) {
-    Tree tree;
-    TypedRun typed;
-    for (const std::string& word : c.words) typed.Append(tree.slabs().Make(std::string(word), "m"));
-    {
-      MemoryRunsOut out(1);
-      typed.BuildInto(tree);
-    }
-    EXPECT_LE(tree.visits() + typed.visits(), 2 * kWords) << c.order;
-    EXPECT_GT(typed.visits(), 0u) << c.order << ": the count is not on in this build";
-    EXPECT_TRUE(InspectTree(tree).sound()) << c.order;
+    EXPECT_LE(VisitsWithoutTheScratch(c.words, c.order), 2 * kWords) << c.order;
   }
+}
+
+// n times the bits of n: the budget of a build that sorts.
+std::size_t NLogN(std::size_t n) {
+  return n * static_cast<std::size_t>(std::ceil(std::log2(static_cast<double>(n))));
+}
+
+// Without the scratch, words nearly in order, that one-by-one hanging or a
+// check for an order typed exactly would each walk the chain for, are sorted
+// in the chain itself: n log n steps.
+TEST(BuildCost, NearlySortedWordsTakeNLogNStepsWithoutTheScratch) {
+  const std::vector<std::string> ascending = Ascending();
+  std::vector<std::string> copies(kWords);
+  for (std::size_t n = 0; n < kWords; ++n) copies[n] = ascending[n / 7 + 1];
+  std::vector<std::string> smallest_last = copies;
+  smallest_last.back() = "a";
+  std::vector<std::string> middle_first = Ascending();
+  std::rotate(middle_first.begin(),
+              middle_first.begin() + kWords / 2,
+              middle_first.begin() + kWords / 2 + 1);
+  std::vector<std::string> reversed_copies(copies.rbegin(), copies.rend());
+  reversed_copies.back() = "x";
+  const struct {
+    const char* order;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"runs of 7 copies, the smallest typed last", smallest_last},
+      {"ascending, the middle word typed first", middle_first},
+      {"descending runs of copies, the greatest typed last", reversed_copies},
+  };
+  for (const auto& c : cases) {
+    const std::size_t visits = VisitsWithoutTheScratch(c.words, c.order);
+    EXPECT_LE(visits, 2 * NLogN(kWords)) << c.order;
+    std::printf(
+        "%-52s %9zu visits, %.2f a word\n", c.order, visits, static_cast<double>(visits) / kWords);
+  }
+}
+
+// Words each the prefix of the next, a, aa, aaa, ..., typed in no order:
+// the sort parts them all at the longest, not one a pass, so its visits stay
+// within n log n although the words hold n * n / 2 bytes.
+TEST(BuildCost, APrefixLadderSortsInNLogNSteps) {
+  constexpr std::size_t kRungs = 3000;
+  std::vector<std::string> ladder;
+  for (std::size_t n = 1; n <= kRungs; ++n) ladder.emplace_back(n, 'a');
+  std::shuffle(ladder.begin(), ladder.end(), std::mt19937(14));
+  Tree tree;
+  EntryChain typed;
+  for (const std::string& word : ladder) typed.Append(tree.slabs().Make(std::string(word), "m"));
+  typed.BuildInto(tree);
+  EXPECT_LE(typed.visits(), 2 * NLogN(kRungs));
+  EXPECT_GT(typed.visits(), 0u) << "the count is not on in this build";
+  EXPECT_TRUE(InspectTree(tree).sound());
+  std::printf("a ladder of %zu rungs: %zu visits, %.2f a word\n",
+              kRungs,
+              typed.visits(),
+              static_cast<double>(typed.visits()) / kRungs);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ Tree PlainTree(const std::vector<std::string>& words) {
 
 Tree BuiltTree(const std::vector<std::string>& words) {
   Tree built;
-  TypedRun typed;
+  EntryChain typed;
   for (std::size_t i = 0; i < words.size(); ++i)
     typed.Append(built.slabs().Make(std::string(words[i]), std::to_string(i)));
   typed.BuildInto(built);
@@ -236,6 +236,18 @@ Words ZeroBytes(Rng& rng, std::size_t count) {
 // Words of 1 to 8 letters from the whole alphabet.
 Words Letters(Rng& rng, std::size_t count) { return RandomWords(rng, count, 8, 26); }
 
+// A ladder of prefixes, up to 60 'a's, each rung typed with a few short
+// tails of 'a' and 'b' too: words that share long heads and part anywhere,
+// in no order.
+Words Ladder(Rng& rng, std::size_t count) {
+  std::uniform_int_distribution<std::size_t> rung(0, 60);
+  Words words;
+  for (std::size_t i = 0; i < count; ++i) {
+    words.push_back(std::string(rung(rng), 'a') + RandomWord(rng, i % 4, 2));
+  }
+  return words;
+}
+
 struct Order {
   std::string name;
   std::function<Words(Rng&, std::size_t)> make;  // about `count` words in this order
@@ -277,6 +289,8 @@ const std::vector<Order>& Orders() {
       {"a 1,000-byte prefix shared, sorted",
        [](R rng, N n) { return WithPrefix(std::string(1000, 'q'), Sorted(Letters(rng, n))); }},
       {"bytes at or above 0x80, sorted", [](R rng, N n) { return Sorted(HighBytes(rng, n)); }},
+      {"long words of two letters", [](R rng, N n) { return RandomWords(rng, n, 40, 2); }},
+      {"a ladder with short branches", [](R rng, N n) { return Ladder(rng, n); }},
   };
   return orders;
 }
@@ -298,9 +312,9 @@ TEST(SameTree, SortedBuildGivesTheTreeOfInsertionFromTheRoot) {
   }
 }
 
-// The sort's scratch is all the build allocates. Wherever memory runs out
-// there, words typed in order or in reverse are linked as they stand, and
-// others hung one by one through the tree: the same tree, and sound.
+// The sort's scratch is all the build allocates. When memory runs out
+// there, the chain of entries is sorted by merging instead: the same tree,
+// and sound.
 TEST(SameTree, SortedBuildGivesTheSameTreeWhenItsScratchCannotBeHad) {
   for (const char* name : {"random",
                            "random, few letters",
@@ -308,7 +322,10 @@ TEST(SameTree, SortedBuildGivesTheSameTreeWhenItsScratchCannotBeHad) {
                            "reverse-sorted",
                            "sorted runs of a repeated word",
                            "one word only",
-                           "two branches"}) {
+                           "two branches",
+                           "nearly sorted",
+                           "nearly reverse-sorted",
+                           "prefixes, shuffled"}) {
     const Order& order = *std::find_if(
         Orders().begin(), Orders().end(), [&](const Order& o) { return o.name == name; });
     Rng rng(7);
@@ -317,17 +334,17 @@ TEST(SameTree, SortedBuildGivesTheSameTreeWhenItsScratchCannotBeHad) {
     std::size_t needed = 0;
     {
       Tree built;
-      TypedRun typed;
+      EntryChain typed;
       for (std::size_t i = 0; i < words.size(); ++i)
         typed.Append(built.slabs().Make(std::string(words[i]), std::to_string(i)));
       const std::size_t before = AllocationsSoFar();
       typed.BuildInto(built);
       needed = AllocationsSoFar() - before;
     }
-    ASSERT_GE(needed, 3u) << name;  // the chunks' list, their table, the records
+    ASSERT_GE(needed, 1u) << name;  // the records
     for (std::size_t nth = 1; nth <= needed; ++nth) {
       Tree built;
-      TypedRun typed;
+      EntryChain typed;
       for (std::size_t i = 0; i < words.size(); ++i)
         typed.Append(built.slabs().Make(std::string(words[i]), std::to_string(i)));
       {

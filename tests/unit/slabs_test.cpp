@@ -81,6 +81,20 @@ TEST(Slabs, AnEntryGivenBackIsTheNextMadeAndTakesNoNewChunk) {
   EXPECT_TRUE(tree.slabs().FreeEntries().empty());
 }
 
+// The order an entry was made in, which the sorted build takes as its
+// typing order, grows with each Make of a new set, across its chunks too,
+// and holds for a set moved into another.
+TEST(Slabs, TheOrderMadeGrowsWithEachEntryAcrossChunks) {
+  Tree tree;
+  std::vector<Link> made;
+  for (std::size_t i = 0; i < kMany; ++i) made.push_back(tree.slabs().Make("w", "m"));
+  Tree moved = std::move(tree);
+  for (std::size_t i = 1; i < kMany; ++i) {
+    ASSERT_LT(Slabs::MadeOrder(made[i - 1].get()), Slabs::MadeOrder(made[i].get()))
+        << "entry " << i;
+  }
+}
+
 // A new Create releases the tree it replaces, entries and words, at once.
 TEST(Slabs, ATreeMovedIntoAnotherReleasesTheOthersEntries) {
   const std::size_t live = LiveAllocations();
