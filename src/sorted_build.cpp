@@ -307,7 +307,7 @@ bool TypedRun::LinkTypedOrder(Tree& tree) noexcept {
       }
     }
   }
-  tree.root() = std::move(first_);
+  tree.ReplaceRoot(std::move(first_));
   return true;
 }
 
@@ -348,5 +348,5 @@ void TypedRun::BuildInto(Tree& tree) noexcept {
   Record* const last = first + size;
   if (!TakeTypedOrder(first, last, visits_)) Sorter(*ranks, visits_).Sort(first, last, 0, 0);
   for (Record* r = first; r != last; ++r) r->head = ranks->Of(r->entry.get());
-  tree.root() = CartesianPass(first, size, *ranks, visits_);
+  tree.ReplaceRoot(CartesianPass(first, size, *ranks, visits_));
 }
