@@ -14,11 +14,9 @@
 // ---- The blocks -----------------------------------------------------------
 
 // Leaves, at level 0, hold the sequence; an inner block holds its children
-// and, for each, what a search needs without going down. The offsets sit in
-// the parent beside the rest, so that shifting a child's depths writes into
-// the parent alone. A depth is the sum of the offsets on the way down and
-// the leaf's own number; a block's least depth of a child is in the block's
-// own frame, the child's offset counted.
+// and what a search needs of each without going down. A depth is the sum
+// of the offsets on the way down and the leaf's own number; an inner
+// block's least depth of a child counts the child's offset.
 struct OrderIndex::Block {
   std::uint32_t count = 0;  // slots in use
 };
@@ -35,7 +33,7 @@ struct OrderIndex::Inner : Block {
   // holds fewer than 2^32 entries (see kMostEntries).
   std::uint32_t sizes[kMaxSlots];
   Depth least[kMaxSlots];
-  Depth offsets[kMaxSlots];
+  Depth offsets[kMaxSlots];  // the lazy depth shift of each child
   node* last[kMaxSlots];
   // The first bytes of each last entry's word (KeyPrefix8), which decide
   // most comparisons without a trip to the entry.
@@ -48,12 +46,6 @@ namespace {
 // bits. Growing past it fails as running out of memory does.
 constexpr std::size_t kMostEntries = std::numeric_limits<std::uint32_t>::max();
 
-// A limit that no depth reaches, in any block's frame. Depths and offsets
-// stay far from it, as a tree that deep would not fit in memory.
-constexpr OrderIndex::Depth kBeyondEveryDepth = std::numeric_limits<OrderIndex::Depth>::max() / 2;
-
-// Asks for the `bytes` from `start` on to be brought into the cache, without
-// waiting for them.
 void PrefetchBytes(const void* start, std::size_t bytes) {
   const char* from = static_cast<const char*>(start);
   for (std::size_t at = 0; at < bytes; at += 64) Prefetch(from + at);
@@ -100,7 +92,8 @@ void MoveSlots(const T (&from)[kSlots], std::uint32_t first, std::uint32_t count
 
 }  // namespace
 
-// What reads and changes blocks, apart from any index.
+// The work on blocks. Positions are relative to the block, and so are
+// depths: in the block's own frame, without the offsets above it.
 struct OrderIndex::Blocks {
   // The one move of each kind of block: `count` slots from `first` of
   // `from` to `at` of `to`, which may be `from`.
@@ -120,7 +113,7 @@ struct OrderIndex::Blocks {
   }
 
   // Opens a slot at `at` of `block`, the slots from there on moving up. A
-  // full block is given `spare`, which it splits into and which becomes
+  // full block comes with `spare`, which it splits into and which becomes
   // `split`: at its end the spare takes the new slot alone, at its start the
   // block keeps it alone, so that entries added in order fill their blocks;
   // elsewhere each keeps half. The block and place of the open slot.
@@ -172,59 +165,311 @@ struct OrderIndex::Blocks {
     inner->last[i] = last;
     inner->prefix[i] = KeyPrefix8(last->Word);
   }
-  static void RefreshLeast(Inner* inner, std::uint32_t i, int level) noexcept {
+  static void RefreshLeast(Inner* inner, std::uint32_t i, int level) {
     inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
   }
   // Adds `delta` to every depth in the child at `i`, lazily: to its offset.
-  static void Shift(Inner* inner, std::uint32_t i, Depth delta) noexcept {
+  static void Shift(Inner* inner, std::uint32_t i, Depth delta) {
     inner->offsets[i] += delta;
     inner->least[i] += delta;
   }
 
-  // The child of `inner` that holds `position`, which must be below the
-  // block's size, with `position` made the child's own.
+  // The child of `inner` that holds `position`, with `position` made the
+  // child's own; past the block's last slot, the last child, where an
+  // insertion at the end goes.
   static std::uint32_t ChildAt(const Inner* inner, std::size_t& position) {
     std::uint32_t i = 0;
-    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
-    assert(i < inner->count);
+    while (i + 1 < inner->count && position >= inner->sizes[i]) position -= inner->sizes[i++];
     return i;
   }
 
-  // Calls whole(i) for each child of `inner` that [from, to) covers whole
-  // and part(i, from, to) for one it covers in part, in the child's own
-  // positions: the one traversal of a stretch of children.
-  template <class Whole, class Part>
-  static void ForChildrenCovering(const Inner* inner, std::size_t from, std::size_t to, Whole whole,
-                                  Part part) {
+  // With kOrEqual, the key passes a word not greater than it, else a word
+  // less than it.
+  template <bool kOrEqual>
+  static bool Passes(const OrderIndex& index, const std::string& key, const node* entry) {
+    index.Visit();
+    return kOrEqual ? !KeyLess(key, entry->Word) : KeyLess(entry->Word, key);
+  }
+
+  // The first position whose word the key does not pass (see Passes). The
+  // sequence is sorted, so the words the key passes come first; a block's
+  // last entry tells whether the key passes all of it, and the first bytes
+  // of the children's last words decide most steps without reading a word.
+  // Each level's arrays are asked for whole as soon as the block is known,
+  // so that the trips to memory of a search overlap.
+  template <bool kOrEqual>
+  static Around Bound(const OrderIndex& index, const std::string& key) {
+    Around place;
+    place.position = index.size_;
+    // Past the last entry, where the next word of a sorted run goes: no search.
+    if (index.size_ == 0 || Passes<kOrEqual>(index, key, LastOf(index.root_, index.height_ - 1))) {
+      return place;
+    }
+    place.position = 0;
+    const std::uint64_t key_prefix = KeyPrefix8(key);
+    const Block* block = index.root_;
+    for (int level = index.height_ - 1; level > 0; --level) {
+      index.Visit();
+      const auto* inner = static_cast<const Inner*>(block);
+      const std::uint32_t hi = inner->count - 1;  // the key does not pass the last child
+      std::uint32_t i = FirstPrefixNotBelow(inner->prefix, hi, key_prefix);
+      for (std::uint32_t end = hi; i < end && inner->prefix[i] == key_prefix;) {
+        const std::uint32_t middle = i + (end - i) / 2;
+        const std::uint64_t prefix = inner->prefix[middle];
+        if (prefix != key_prefix ? prefix < key_prefix
+                                 : Passes<kOrEqual>(index, key, inner->last[middle])) {
+          i = middle + 1;
+        } else {
+          end = middle;
+        }
+      }
+      block = inner->children[i];
+      if (level > 1) {
+        const auto* child = static_cast<const Inner*>(block);
+        PrefetchBytes(child->prefix, child->count * sizeof(std::uint64_t));
+        PrefetchBytes(child->sizes, child->count * sizeof(std::uint32_t));
+        PrefetchBytes(child->children, child->count * sizeof(Block*));
+      } else {
+        PrefetchBytes(static_cast<const Leaf*>(block)->entries, kMaxLeafSlots * sizeof(node*));
+      }
+      // Summed in 32 bits, as no block holds more, which takes several at once.
+      std::uint32_t skipped = 0;
+      for (std::uint32_t k = 0; k < i; ++k) skipped += inner->sizes[k];
+      place.position += skipped;
+      place.above_ += inner->offsets[i];
+    }
+    index.Visit();
+    const auto* leaf = static_cast<const Leaf*>(block);
+    // The same halving; the entries it may look at are asked for at once.
+    for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
+    std::uint32_t lo = 0;
+    for (std::uint32_t left = leaf->count - 1; left > 0;) {
+      const std::uint32_t half = (left + 1) / 2;
+      lo = Passes<kOrEqual>(index, key, leaf->entries[lo + half - 1]) ? lo + half : lo;
+      left -= half;
+    }
+    place.position += lo;
+    place.leaf_ = leaf;
+    place.in_leaf_ = lo;
+    place.at = {leaf->entries[lo], place.above_ + leaf->depths[lo]};
+    return place;
+  }
+
+  // The least depth of [from, to), not empty: children it covers whole
+  // answer from their summaries, the one or two it covers in part from
+  // below.
+  static Depth LeastIn(const OrderIndex& index, const Block* block, int level, std::size_t from,
+                       std::size_t to) {
+    index.Visit();
+    if (level == 0) return Least(static_cast<const Leaf*>(block)->depths + from, to - from);
+    const auto* inner = static_cast<const Inner*>(block);
+    Depth least = std::numeric_limits<Depth>::max();
     std::size_t within = from;
     std::uint32_t i = ChildAt(inner, within);
     for (std::size_t begin = from - within; i < inner->count && begin < to; ++i) {
       const std::size_t end = begin + inner->sizes[i];
-      if (from <= begin && end <= to) {
-        whole(i);
-      } else {
-        part(i, std::max(from, begin) - begin, std::min(to, end) - begin);
-      }
+      const Depth in_child = from <= begin && end <= to
+                                 ? inner->least[i]
+                                 : inner->offsets[i] + LeastIn(index,
+                                                               inner->children[i],
+                                                               level - 1,
+                                                               std::max(from, begin) - begin,
+                                                               std::min(to, end) - begin);
+      least = std::min(least, in_child);
       begin = end;
     }
+    return least;
   }
 
-  // The first position of `leaf`, from `from` on (forwards) or before it
-  // (backwards), whose depth is at most `limit`, or kNone; `found` gets its
-  // slot, `above` added. Forwards, `lift` is added to the depths passed.
+  // A scan from a position, forwards or backwards, for the nearest position
+  // whose depth is at most `limit`, which adds `lift` to the depths it
+  // passes; `found` gets the slot it ends at. Its functions take positions
+  // in the block's own frame, and `above`, the offsets over the block.
   template <bool kForward>
-  static std::size_t ScanLeaf(Leaf* leaf, std::size_t from, Depth limit, Depth lift, Depth above,
-                              Slot* found) noexcept {
-    const std::size_t steps = kForward ? leaf->count - from : from;
-    for (std::size_t k = 0; k < steps; ++k) {
-      const std::size_t j = kForward ? from + k : from - 1 - k;
-      if (leaf->depths[j] <= limit) {
-        *found = {leaf->entries[j], above + leaf->depths[j]};
-        return j;
+  struct Scan {
+    const OrderIndex& index;
+    Depth limit;
+    Depth lift;
+    Slot found;
+
+    // In `leaf`, from `from` on (forwards) or before it (backwards), or kNone.
+    std::size_t InLeaf(Leaf* leaf, std::size_t from, Depth above) {
+      const std::size_t steps = kForward ? leaf->count - from : from;
+      for (std::size_t k = 0; k < steps; ++k) {
+        const std::size_t j = kForward ? from + k : from - 1 - k;
+        if (leaf->depths[j] <= limit - above) {
+          found = {leaf->entries[j], above + leaf->depths[j]};
+          return j;
+        }
+        if (lift != 0) leaf->depths[j] += lift;
       }
-      if (lift != 0) leaf->depths[j] += lift;
+      return kNone;
     }
-    return kNone;
+
+    std::size_t In(Block* block, int level, std::size_t from, Depth above) {
+      index.Visit();
+      if (level == 0) return InLeaf(static_cast<Leaf*>(block), from, above);
+      auto* inner = static_cast<Inner*>(block);
+      const std::size_t first = kForward ? from : from - 1;  // the first position looked at
+      std::size_t within = first;
+      const std::uint32_t i = ChildAt(inner, within);
+      return Children(inner, level, i, kForward ? within : within + 1, first - within, above);
+    }
+
+    // From the child at `i`, which begins at `begin` and is scanned from
+    // `within`, on through its neighbours in the scan's direction. A child
+    // whose least depth is past the limit holds no answer and is passed, and
+    // lifted whole by its offset; the first whose least depth is in it holds
+    // the answer, but for the first child, scanned only in part.
+    std::size_t Children(Inner* inner, int level, std::uint32_t i, std::size_t within,
+                         std::size_t begin, Depth above) {
+      const Depth own_limit = limit - above;
+      while (true) {
+        const bool part = kForward ? within > 0 : within < inner->sizes[i];
+        if (inner->least[i] <= own_limit || (lift != 0 && part)) {
+          const std::size_t at =
+              In(inner->children[i], level - 1, within, above + inner->offsets[i]);
+          if (lift != 0 && !LeastStays(inner->least[i], own_limit, lift)) {
+            RefreshLeast(inner, i, level);
+          }
+          if (at != kNone) return begin + at;
+        } else if (lift != 0) {
+          Shift(inner, i, lift);
+        }
+        if (kForward) {
+          begin += inner->sizes[i];
+          if (++i == inner->count) return kNone;
+          within = 0;
+        } else {
+          if (i-- == 0) return kNone;
+          begin -= inner->sizes[i];
+          within = inner->sizes[i];
+        }
+      }
+    }
+  };
+
+  // Every block that an insertion may split is given its new neighbour on
+  // the way down, before anything changes, so that running out of memory
+  // leaves the index as it was; a full block whose child does not split
+  // frees it unused. Blocks are made with new rather than make_unique,
+  // which would clear every slot of each. The block split off `block`, or
+  // null. A child that takes the entry without a split changes its summary
+  // by the one entry; a split child's new neighbour goes beside it, with
+  // its offset.
+  static Block* Insert(OrderIndex& index, Block* block, int level, std::size_t position,
+                       node* entry, Depth depth) {
+    index.Visit();
+    Block* split = nullptr;
+    if (level == 0) {
+      auto* leaf = static_cast<Leaf*>(block);
+      std::unique_ptr<Leaf> spare(leaf->count == index.slots_per_leaf_ ? new Leaf : nullptr);
+      const auto [into, at] =
+          Open(leaf, static_cast<std::uint32_t>(position), std::move(spare), split);
+      into->entries[at] = entry;
+      into->depths[at] = depth;
+      if (split != nullptr) ++index.leaves_;
+      return split;
+    }
+    auto* inner = static_cast<Inner*>(block);
+    std::unique_ptr<Inner> spare(inner->count == index.slots_per_block_ ? new Inner : nullptr);
+    const std::uint32_t i = ChildAt(inner, position);
+    const Depth offset = inner->offsets[i];
+    Block* below = Insert(index, inner->children[i], level - 1, position, entry, depth - offset);
+    if (below == nullptr) {
+      if (position == inner->sizes[i]) SetLast(inner, i, entry);
+      ++inner->sizes[i];
+      inner->least[i] = std::min(inner->least[i], depth);
+      return nullptr;
+    }
+    SetChild(inner, i, inner->children[i], level - 1);
+    const auto [into, at] = Open(inner, i + 1, std::move(spare), split);
+    into->offsets[at] = offset;
+    SetChild(into, at, below, level - 1);
+    return split;
+  }
+
+  struct Erased {
+    Depth depth;  // the slot's, in the block's own frame
+    bool last;    // the slot was the block's last
+    bool ends;    // the lift met the entry no deeper than its limit
+  };
+
+  // Takes out the slot, then lifts from its place on in the direction of
+  // `scan`: each block on the path is mended once for both changes.
+  // The erased slot's child mends its summary by the one slot: its least
+  // depth only when the slot had it or the lift may have changed it, its
+  // last entry only when the slot was its last; a child left empty goes.
+  template <bool kForward>
+  static Erased Erase(OrderIndex& index, Scan<kForward>& scan, Block* block, int level,
+                      std::size_t position, Depth above) {
+    index.Visit();
+    const auto at = static_cast<std::uint32_t>(position);
+    if (level == 0) {
+      auto* leaf = static_cast<Leaf*>(block);
+      Erased erased{leaf->depths[at], at + 1 == leaf->count, scan.lift == 0};
+      Move(leaf, at + 1, leaf->count - at - 1, leaf, at);
+      --leaf->count;
+      if (!erased.ends) erased.ends = scan.InLeaf(leaf, at, above) != kNone;
+      return erased;
+    }
+    auto* inner = static_cast<Inner*>(block);
+    const std::uint32_t i = ChildAt(inner, position);
+    const std::size_t begin = at - position;  // of the child at `i`
+    Block* child = inner->children[i];
+    const Depth offset = inner->offsets[i];
+    const Erased below = Erase(index, scan, child, level - 1, position, above + offset);
+    Erased erased{offset + below.depth, below.last && i + 1 == inner->count, below.ends};
+    std::size_t next = begin + inner->sizes[i] - 1;  // where the next child forwards begins
+    const bool dropped = child->count == 0;
+    if (dropped) {
+      index.Free(child, level - 1);
+      if (level == 1) --index.leaves_;
+      Move(inner, i + 1, inner->count - i - 1, inner, i);
+      --inner->count;
+    } else {
+      --inner->sizes[i];
+      const Depth own_limit = scan.limit - above;
+      if (erased.depth <= inner->least[i] || !LeastStays(inner->least[i], own_limit, scan.lift)) {
+        RefreshLeast(inner, i, level);
+      }
+      if (below.last) SetLast(inner, i, LastOf(child, level - 1));
+    }
+    if (erased.ends) return erased;
+    if (kForward) {
+      const std::uint32_t to = dropped ? i : i + 1;
+      if (to < inner->count) erased.ends = scan.Children(inner, level, to, 0, next, above) != kNone;
+    } else if (i > 0) {
+      const std::size_t from = begin - inner->sizes[i - 1];
+      erased.ends = scan.Children(inner, level, i - 1, inner->sizes[i - 1], from, above) != kNone;
+    }
+    return erased;
+  }
+
+  // The first fault in `block` and below it, or empty.
+  static std::string Fault(const OrderIndex& index, const Block* block, int level,
+                           std::size_t& leaves) {
+    if (block->count == 0 ||
+        block->count > (level == 0 ? index.slots_per_leaf_ : index.slots_per_block_)) {
+      return "a block's count is wrong";
+    }
+    if (level == 0) {
+      ++leaves;
+      return "";
+    }
+    const auto* inner = static_cast<const Inner*>(block);
+    for (std::uint32_t i = 0; i < inner->count; ++i) {
+      const Block* child = inner->children[i];
+      std::string fault = Fault(index, child, level - 1, leaves);
+      if (!fault.empty()) return fault;
+      const node* last = LastOf(child, level - 1);
+      if (SizeOf(child, level - 1) != inner->sizes[i] ||
+          inner->offsets[i] + LeastOf(child, level - 1) != inner->least[i] ||
+          last != inner->last[i] || KeyPrefix8(last->Word) != inner->prefix[i]) {
+        return "a block's summary of a child is wrong";
+      }
+    }
+    return "";
   }
 };
 
@@ -276,12 +521,10 @@ void OrderIndex::Clear() noexcept {
 // ---- Building and packing --------------------------------------------------
 
 // A level at a time: the leaves from the slots, then each level's blocks
-// made children of the blocks of the level above, until one is left. It
-// costs a step a slot, where inserting each at the end would cost a descent
-// a slot. Blocks are made with new rather than make_unique, which would
-// clear every slot of each.
+// made the children of the level above, until one is left: a step a slot,
+// where inserting each at the end would take a descent a slot.
 template <class ForEachSlot>
-void OrderIndex::Build(ForEachSlot for_each, const Fill& fill) {
+void OrderIndex::Build(ForEachSlot for_each, std::size_t leaf_slots, std::size_t inner_slots) {
   assert(root_ == nullptr);
   std::vector<Block*> row;  // the level being made: row[0, made) above, row[next, ...) below
   int level = 0;
@@ -291,7 +534,7 @@ void OrderIndex::Build(ForEachSlot for_each, const Fill& fill) {
     for_each([&](node* entry, Depth depth) {
       Visit();
       if (size_ == kMostEntries) throw std::bad_alloc();
-      if (row.empty() || row.back()->count == fill.leaf) {
+      if (row.empty() || row.back()->count == leaf_slots) {
         row.push_back(nullptr);
         row.back() = new Leaf;
       }
@@ -304,7 +547,7 @@ void OrderIndex::Build(ForEachSlot for_each, const Fill& fill) {
     for (; row.size() > 1; ++level, made = next = 0) {
       while (next < row.size()) {
         auto* parent = new Inner;
-        for (; next < row.size() && parent->count < fill.inner; ++next) {
+        for (; next < row.size() && parent->count < inner_slots; ++next) {
           parent->offsets[parent->count] = 0;
           Blocks::SetChild(parent, parent->count++, row[next], level);
         }
@@ -324,14 +567,13 @@ void OrderIndex::Build(ForEachSlot for_each, const Fill& fill) {
 
 void OrderIndex::Load(const node* root) {
   Clear();
-  Build(
-      [root](auto&& each) {
-        // The index hands out the entries it holds for changing their links.
-        WalkSymmetric<&node::tl, &node::ptr>(root, 0, [&](const node& entry, int level) {
-          each(const_cast<node*>(&entry), static_cast<Depth>(level));
-        });
-      },
-      {slots_per_leaf_, slots_per_block_});
+  const auto walk = [root](auto&& each) {
+    // The index hands out the entries it holds for changing their links.
+    WalkSymmetric<&node::tl, &node::ptr>(root, 0, [&](const node& entry, int level) {
+      each(const_cast<node*>(&entry), static_cast<Depth>(level));
+    });
+  };
+  Build(walk, slots_per_leaf_, slots_per_block_);
 }
 
 // Once fewer than half the slots are in use, and packing them would free a
@@ -343,16 +585,15 @@ void OrderIndex::PackIfSparse() noexcept {
   if (2 * size_ + 2 * slots_per_leaf_ >= slots() || (pack_below_ != 0 && size_ > pack_below_)) {
     return;
   }
+  const auto copy = [this](auto&& each) {
+    Cursor cursor(*this, 0);
+    for (Slot slot = cursor.Next(); slot.entry != nullptr; slot = cursor.Next()) {
+      each(slot.entry, slot.depth);
+    }
+  };
   try {
     OrderIndex packed(slots_per_block_);
-    packed.Build(
-        [this](auto&& each) {
-          Cursor cursor(*this, 0);
-          for (Slot slot = cursor.Next(); slot.entry != nullptr; slot = cursor.Next())
-            each(slot.entry, slot.depth);
-        },
-        {std::max<std::size_t>(1, slots_per_leaf_ * 3 / 4),
-         std::max<std::size_t>(2, slots_per_block_ * 3 / 4)});
+    packed.Build(copy, std::max<std::size_t>(1, slots_per_leaf_ * 3 / 4), slots_per_block_);
     packed.visits_.Add(visits());
     *this = std::move(packed);
   } catch (const std::bad_alloc&) {
@@ -413,216 +654,39 @@ OrderIndex::Slot OrderIndex::Cursor::Next() {
   return {leaf_->entries[at_ - 1], above_ + leaf_->depths[at_ - 1]};
 }
 
-// ---- Searches by word ------------------------------------------------------
-
-// With kOrEqual, the key passes a word not greater than it, else a word
-// less than it.
-template <bool kOrEqual>
-inline bool OrderIndex::Passes(const std::string& key, const node* entry) const {
-  Visit();
-  return kOrEqual ? !KeyLess(key, entry->Word) : KeyLess(entry->Word, key);
-}
-
-// The first position whose word the key does not pass (see Passes). The
-// sequence is sorted, so the words the key passes come first; a block's
-// last entry tells whether the key passes all of it, and the first bytes
-// of the children's last words decide most steps without reading a word.
-// Each level's arrays are asked for whole as soon as the block is known,
-// so that the trips to memory of a search overlap.
-template <bool kOrEqual>
-OrderIndex::Around OrderIndex::Bound(const std::string& key) const {
-  Around place;
-  // Past the last entry, where the next word of a sorted run goes: no search.
-  if (size_ == 0 || Passes<kOrEqual>(key, Blocks::LastOf(root_, height_ - 1))) {
-    place.position = size_;
-    return place;
-  }
-  const std::uint64_t key_prefix = KeyPrefix8(key);
-  const Block* block = root_;
-  for (int level = height_ - 1; level > 0; --level) {
-    Visit();
-    const auto* inner = static_cast<const Inner*>(block);
-    const std::uint32_t hi = inner->count - 1;  // the key does not pass the last child
-    std::uint32_t i = FirstPrefixNotBelow(inner->prefix, hi, key_prefix);
-    for (std::uint32_t end = hi; i < end && inner->prefix[i] == key_prefix;) {
-      const std::uint32_t middle = i + (end - i) / 2;
-      const std::uint64_t prefix = inner->prefix[middle];
-      if (prefix != key_prefix ? prefix < key_prefix : Passes<kOrEqual>(key, inner->last[middle])) {
-        i = middle + 1;
-      } else {
-        end = middle;
-      }
-    }
-    block = inner->children[i];
-    if (level > 1) {
-      const auto* child = static_cast<const Inner*>(block);
-      PrefetchBytes(child->prefix, child->count * sizeof(std::uint64_t));
-      PrefetchBytes(child->sizes, child->count * sizeof(std::uint32_t));
-      PrefetchBytes(child->children, child->count * sizeof(Block*));
-    } else {
-      PrefetchBytes(static_cast<const Leaf*>(block)->entries, kMaxLeafSlots * sizeof(node*));
-    }
-    // Summed in 32 bits, as no block holds more, which takes several at once.
-    std::uint32_t skipped = 0;
-    for (std::uint32_t k = 0; k < i; ++k) skipped += inner->sizes[k];
-    place.position += skipped;
-    place.above_ += inner->offsets[i];
-  }
-  Visit();
-  const auto* leaf = static_cast<const Leaf*>(block);
-  // Halving without a branch on the outcome; the entries it may look at are
-  // asked for at once, so that those trips to memory overlap.
-  for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
-  std::uint32_t lo = 0;
-  for (std::uint32_t left = leaf->count - 1; left > 0;) {
-    const std::uint32_t half = (left + 1) / 2;
-    lo = Passes<kOrEqual>(key, leaf->entries[lo + half - 1]) ? lo + half : lo;
-    left -= half;
-  }
-  place.position += lo;
-  place.leaf_ = leaf;
-  place.in_leaf_ = lo;
-  place.at = {leaf->entries[lo], place.above_ + leaf->depths[lo]};
-  return place;
-}
-
 OrderIndex::Around OrderIndex::LowerBound(const std::string& key) const {
-  return Bound<false>(key);
+  return Blocks::Bound<false>(*this, key);
 }
 std::size_t OrderIndex::UpperBound(const std::string& key) const {
-  return Bound<true>(key).position;
-}
-
-// ---- Searches and changes by depth -----------------------------------------
-// Positions below are relative to the block, and so are depths: in the
-// block's own frame, without the offsets above it.
-
-OrderIndex::Depth OrderIndex::LeastIn(const Block* block, int level, std::size_t from,
-                                      std::size_t to) const {
-  Visit();
-  if (level == 0) return Least(static_cast<const Leaf*>(block)->depths + from, to - from);
-  const auto* inner = static_cast<const Inner*>(block);
-  Depth least = std::numeric_limits<Depth>::max();
-  Blocks::ForChildrenCovering(
-      inner,
-      from,
-      to,
-      [&](std::uint32_t i) { least = std::min(least, inner->least[i]); },
-      [&](std::uint32_t i, std::size_t part_from, std::size_t part_to) {
-        least = std::min(
-            least, inner->offsets[i] + LeastIn(inner->children[i], level - 1, part_from, part_to));
-      });
-  return least;
+  return Blocks::Bound<true>(*this, key).position;
 }
 
 OrderIndex::Depth OrderIndex::LeastDepth(std::size_t from, std::size_t to) const {
   assert(from < to && to <= size_);
-  return LeastIn(root_, height_ - 1, from, to);
+  return Blocks::LeastIn(*this, root_, height_ - 1, from, to);
 }
 
-void OrderIndex::AddIn(Block* block, int level, std::size_t from, std::size_t to,
-                       Depth delta) noexcept {
-  Visit();
-  if (level == 0) {
-    auto* leaf = static_cast<Leaf*>(block);
-    for (std::size_t j = from; j < to; ++j) leaf->depths[j] += delta;
-    return;
-  }
-  auto* inner = static_cast<Inner*>(block);
-  Blocks::ForChildrenCovering(
-      inner,
-      from,
-      to,
-      [&](std::uint32_t i) { Blocks::Shift(inner, i, delta); },
-      [&](std::uint32_t i, std::size_t part_from, std::size_t part_to) {
-        AddIn(inner->children[i], level - 1, part_from, part_to, delta);
-        Blocks::RefreshLeast(inner, i, level);
-      });
-}
-
-void OrderIndex::AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept {
-  to = std::min(to, size_);
-  if (from < to) AddIn(root_, height_ - 1, from, to, delta);
-}
-
-// Forwards the scan looks at the positions from `from` on, backwards at
-// those before `from`.
-template <bool kForward>
-std::size_t OrderIndex::ScanIn(Block* block, int level, std::size_t from, Depth limit, Depth lift,
-                               Depth above, Slot* found) noexcept {
-  Visit();
-  if (level == 0) {
-    return Blocks::ScanLeaf<kForward>(static_cast<Leaf*>(block), from, limit, lift, above, found);
-  }
-  auto* inner = static_cast<Inner*>(block);
-  std::size_t within = kForward ? from : from - 1;
-  const std::uint32_t i = Blocks::ChildAt(inner, within);
-  const std::size_t begin = (kForward ? from : from - 1) - within;
-  return ScanChildren<kForward>(
-      inner, level, i, kForward ? within : within + 1, begin, limit, lift, above, found);
-}
-
-// From the child at `i`, which begins at `begin` and is scanned from
-// `within`, on through its neighbours in the scan's direction. A child whose
-// least depth is past the limit holds no answer and is passed (and lifted
-// whole, lazily); the first whose least depth is in it holds the answer,
-// but for the first child, scanned only in part.
-template <bool kForward>
-std::size_t OrderIndex::ScanChildren(Inner* inner, int level, std::uint32_t i, std::size_t within,
-                                     std::size_t begin, Depth limit, Depth lift, Depth above,
-                                     Slot* found) noexcept {
-  while (true) {
-    const Depth offset = inner->offsets[i];
-    const bool part = kForward ? within > 0 : within < inner->sizes[i];
-    if (inner->least[i] <= limit || (lift != 0 && part)) {
-      const std::size_t at = ScanIn<kForward>(
-          inner->children[i], level - 1, within, limit - offset, lift, above + offset, found);
-      if (lift != 0 && !LeastStays(inner->least[i], limit, lift)) {
-        Blocks::RefreshLeast(inner, i, level);
-      }
-      if (at != kNone) return begin + at;
-    } else if (lift != 0) {
-      Blocks::Shift(inner, i, lift);
-    }
-    if (kForward) {
-      begin += inner->sizes[i];
-      if (++i == inner->count) return kNone;
-      within = 0;
-    } else {
-      if (i-- == 0) return kNone;
-      begin -= inner->sizes[i];
-      within = inner->sizes[i];
-    }
-  }
-}
-
-// A scan with no lift changes nothing, which makes it a const search.
-template <bool kForward>
-std::size_t OrderIndex::Scan(std::size_t from, Depth limit, Slot* found) const {
-  if (kForward ? from >= size_ : from == 0) return kNone;
-  Slot unused;
-  return const_cast<OrderIndex*>(this)->ScanIn<kForward>(
-      root_, height_ - 1, from, limit, 0, 0, found != nullptr ? found : &unused);
-}
-
+// A scan with no lift changes nothing, which makes it a search.
 std::size_t OrderIndex::NextNoDeeper(std::size_t from, Depth limit, Slot* found) const {
-  return Scan<true>(from, limit, found);
+  if (from >= size_) return kNone;
+  Blocks::Scan<true> scan{*this, limit, 0, {}};
+  const std::size_t at = scan.In(root_, height_ - 1, from, 0);
+  if (found != nullptr) *found = scan.found;
+  return at;
 }
 std::size_t OrderIndex::PreviousNoDeeper(std::size_t to, Depth limit, Slot* found) const {
-  return Scan<false>(std::min(to, size_), limit, found);
+  if (to == 0 || size_ == 0) return kNone;
+  Blocks::Scan<false> scan{*this, limit, 0, {}};
+  const std::size_t at = scan.In(root_, height_ - 1, std::min(to, size_), 0);
+  if (found != nullptr) *found = scan.found;
+  return at;
 }
 
-// ---- Insertion -------------------------------------------------------------
+// ---- Changes ---------------------------------------------------------------
 
+// A new root comes when the old one splits, made first as the blocks below
+// are.
 void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
-  InsertWith(position, entry, depth, {slots_per_leaf_, slots_per_block_});
-}
-
-// Every block that an insertion may split is given its new neighbour on the
-// way down, before anything changes, so that running out of memory leaves
-// the index as it was; a full block whose child does not split frees it
-// unused. A new root comes when the old one splits.
-void OrderIndex::InsertWith(std::size_t position, node* entry, Depth depth, const Fill& fill) {
   assert(position <= size_);
   if (size_ == kMostEntries) throw std::bad_alloc();
   if (root_ == nullptr) {
@@ -631,8 +695,8 @@ void OrderIndex::InsertWith(std::size_t position, node* entry, Depth depth, cons
     leaves_ = 1;
   }
   std::unique_ptr<Inner> top;
-  if (root_->count >= (height_ == 1 ? fill.leaf : fill.inner)) top.reset(new Inner);
-  Block* split = InsertIn(root_, height_ - 1, position, position == size_, entry, depth, fill);
+  if (root_->count == (height_ == 1 ? slots_per_leaf_ : slots_per_block_)) top.reset(new Inner);
+  Block* split = Blocks::Insert(*this, root_, height_ - 1, position, entry, depth);
   if (split != nullptr) {
     top->offsets[0] = top->offsets[1] = 0;
     Blocks::SetChild(top.get(), 0, root_, height_ - 1);
@@ -644,109 +708,18 @@ void OrderIndex::InsertWith(std::size_t position, node* entry, Depth depth, cons
   ++size_;
 }
 
-// The block split off `block`, or null. An insertion at the end goes into
-// the last child, past its last slot. A child that takes the entry without
-// a split changes its summary by the one entry; a split child's new
-// neighbour goes beside it, with its offset.
-OrderIndex::Block* OrderIndex::InsertIn(Block* block, int level, std::size_t position, bool at_end,
-                                        node* entry, Depth depth, const Fill& fill) {
-  Visit();
-  Block* split = nullptr;
-  if (level == 0) {
-    auto* leaf = static_cast<Leaf*>(block);
-    std::unique_ptr<Leaf> spare(leaf->count >= fill.leaf ? new Leaf : nullptr);
-    const auto [into, at] =
-        Blocks::Open(leaf, static_cast<std::uint32_t>(position), std::move(spare), split);
-    into->entries[at] = entry;
-    into->depths[at] = depth;
-    if (split != nullptr) ++leaves_;
-    return split;
-  }
-  auto* inner = static_cast<Inner*>(block);
-  std::unique_ptr<Inner> spare(inner->count >= fill.inner ? new Inner : nullptr);
-  std::uint32_t i = inner->count - 1;
-  if (at_end) {
-    position = inner->sizes[i];
-  } else {
-    i = Blocks::ChildAt(inner, position);
-  }
-  const Depth offset = inner->offsets[i];
-  Block* below =
-      InsertIn(inner->children[i], level - 1, position, at_end, entry, depth - offset, fill);
-  if (below == nullptr) {
-    if (position == inner->sizes[i]) Blocks::SetLast(inner, i, entry);
-    ++inner->sizes[i];
-    inner->least[i] = std::min(inner->least[i], depth);
-    return nullptr;
-  }
-  Blocks::SetChild(inner, i, inner->children[i], level - 1);
-  const auto [into, at] = Blocks::Open(inner, i + 1, std::move(spare), split);
-  into->offsets[at] = offset;
-  Blocks::SetChild(into, at, below, level - 1);
-  return split;
-}
-
-// ---- Erasure ---------------------------------------------------------------
-
-struct OrderIndex::Erased {
-  Depth depth;  // the slot's, in the block's own frame
-  bool last;    // the slot was the block's last
-  bool ends;    // the lift met the entry no deeper than its limit
-};
-
-// Takes out the slot, then lifts from its place on (see ScanChildren): each
-// block on the path is mended once for both changes. The erased slot's
-// child mends its summary by the one slot: its least depth only when the
-// slot had it or the lift may have changed it, its last entry only when
-// the slot was its last, and a child left empty goes.
-OrderIndex::Erased OrderIndex::EraseIn(Block* block, int level, std::size_t position, Depth limit,
-                                       Depth delta) noexcept {
-  Visit();
-  const auto at = static_cast<std::uint32_t>(position);
-  if (level == 0) {
-    auto* leaf = static_cast<Leaf*>(block);
-    Erased erased{leaf->depths[at], at + 1 == leaf->count, false};
-    Blocks::Move(leaf, at + 1, leaf->count - at - 1, leaf, at);
-    --leaf->count;
-    Slot unused;
-    erased.ends = delta == 0 || Blocks::ScanLeaf<true>(leaf, at, limit, delta, 0, &unused) != kNone;
-    return erased;
-  }
-  auto* inner = static_cast<Inner*>(block);
-  const std::uint32_t i = Blocks::ChildAt(inner, position);
-  Block* child = inner->children[i];
-  const Erased below = EraseIn(child, level - 1, position, limit - inner->offsets[i], delta);
-  Erased erased{inner->offsets[i] + below.depth, below.last && i + 1 == inner->count, below.ends};
-  std::uint32_t next = i + 1;
-  if (child->count == 0) {
-    Free(child, level - 1);
-    if (level == 1) --leaves_;
-    Blocks::Move(inner, i + 1, inner->count - i - 1, inner, i);
-    --inner->count;
-    next = i;
-  } else {
-    --inner->sizes[i];
-    if (erased.depth <= inner->least[i] || !LeastStays(inner->least[i], limit, delta)) {
-      Blocks::RefreshLeast(inner, i, level);
-    }
-    if (below.last) Blocks::SetLast(inner, i, Blocks::LastOf(child, level - 1));
-  }
-  if (!erased.ends && next < inner->count) {
-    Slot unused;
-    erased.ends = ScanChildren<true>(inner, level, next, 0, 0, limit, delta, 0, &unused) != kNone;
-  }
-  return erased;
-}
-
-void OrderIndex::Erase(std::size_t position) noexcept {
-  EraseAndLift(position, kBeyondEveryDepth, 0);
-}
-
 // A root left empty clears the index; a root with one child gives way to
 // it, its offset for the child added to what the child holds.
-void OrderIndex::EraseAndLift(std::size_t position, Depth limit, Depth delta) noexcept {
+void OrderIndex::EraseAndLift(std::size_t position, bool forward, Depth limit,
+                              Depth delta) noexcept {
   assert(position < size_);
-  EraseIn(root_, height_ - 1, position, limit, delta);
+  if (forward) {
+    Blocks::Scan<true> scan{*this, limit, delta, {}};
+    Blocks::Erase(*this, scan, root_, height_ - 1, position, 0);
+  } else {
+    Blocks::Scan<false> scan{*this, limit, delta, {}};
+    Blocks::Erase(*this, scan, root_, height_ - 1, position, 0);
+  }
   --size_;
   if (root_->count == 0) Clear();
   while (height_ > 1 && root_->count == 1) {
@@ -779,8 +752,15 @@ void OrderIndex::Rekey(std::size_t position, const std::string& word) noexcept {
 
 // ---- Checks ----------------------------------------------------------------
 
+// The blocks first, whose sizes the cursor follows, then the sequence.
 std::string OrderIndex::FaultAgainst(const node* root) const {
-  std::string fault = BlocksFault();
+  std::size_t leaves = 0;
+  std::string fault;
+  if (root_ != nullptr) fault = Blocks::Fault(*this, root_, height_ - 1, leaves);
+  if (fault.empty() && (root_ == nullptr ? 0 : Blocks::SizeOf(root_, height_ - 1)) != size_) {
+    fault = "the index counts its entries wrong";
+  }
+  if (fault.empty() && leaves != leaves_) fault = "the index counts its leaves wrong";
   if (!fault.empty()) return fault;
   Cursor cursor(*this, 0);
   std::size_t position = 0;
@@ -798,38 +778,4 @@ std::string OrderIndex::FaultAgainst(const node* root) const {
   });
   if (fault.empty() && position != size_) fault = "the index has entries the tree lacks";
   return fault;
-}
-
-std::string OrderIndex::BlocksFault() const {
-  std::size_t leaves = 0;
-  std::vector<std::pair<const Block*, int>> pending;
-  if (root_ != nullptr) pending.emplace_back(root_, height_ - 1);
-  if ((root_ == nullptr ? 0 : Blocks::SizeOf(root_, height_ - 1)) != size_) {
-    return "the index counts its entries wrong";
-  }
-  while (!pending.empty()) {
-    auto [block, level] = pending.back();
-    pending.pop_back();
-    if (block->count == 0 || block->count > (level == 0 ? slots_per_leaf_ : slots_per_block_)) {
-      return "a block's count is wrong";
-    }
-    if (level == 0) {
-      ++leaves;
-      continue;
-    }
-    const auto* inner = static_cast<const Inner*>(block);
-    for (std::uint32_t i = 0; i < inner->count; ++i) {
-      const Block* child = inner->children[i];
-      if (child->count == 0) return "a block is empty";
-      const node* last = Blocks::LastOf(child, level - 1);
-      if (Blocks::SizeOf(child, level - 1) != inner->sizes[i] ||
-          inner->offsets[i] + Blocks::LeastOf(child, level - 1) != inner->least[i] ||
-          last != inner->last[i] || KeyPrefix8(last->Word) != inner->prefix[i]) {
-        return "a block's summary of a child is wrong";
-      }
-      pending.emplace_back(child, level - 1);
-    }
-  }
-  if (leaves != leaves_) return "the index counts its leaves wrong";
-  return "";
 }

@@ -122,18 +122,16 @@ class OrderIndex {
   // the index as it was.
   void Insert(std::size_t position, node* entry, Depth depth);
   // Takes out the entry at `position`; the ones after it move one down.
-  void Erase(std::size_t position) noexcept;
+  void Erase(std::size_t position) noexcept { EraseAndLift(position, true, kNoLimit, 0); }
   // Takes out the entry at `position` and adds `delta` to the depths of the
-  // entries after it up to the first no deeper than `limit` (as NextNoDeeper
-  // finds it) or to the end: a removal that moves a subtree up, in one
-  // descent. Once fewer than half its slots are in use, the index packs
-  // itself, when it can have the memory for it.
-  void EraseAndLift(std::size_t position, Depth limit, Depth delta) noexcept;
+  // entries after it (`forward`) or before it, up to the first no deeper
+  // than `limit`, or to the end of the sequence: a removal that moves a
+  // subtree up, in one descent. Once fewer than half its slots are in use,
+  // the index packs itself, when it can have the memory for it.
+  void EraseAndLift(std::size_t position, bool forward, Depth limit, Depth delta) noexcept;
   // Tells the index that the word of the entry at `position` becomes
   // `word`, which keeps its place in the order.
   void Rekey(std::size_t position, const std::string& word) noexcept;
-  // Adds `delta` to the depths of the positions [from, to).
-  void AddToDepths(std::size_t from, std::size_t to, Depth delta) noexcept;
 
   // What is wrong with the index as the order index of the tree at `root`:
   // its sequence, its depths and what its blocks keep of their children.
@@ -145,43 +143,19 @@ class OrderIndex {
   std::size_t visits() const { return visits_.value(); }
 
  private:
-  // How full an insertion leaves the blocks it splits: full, or three
-  // quarters full when packing.
-  struct Fill {
-    std::size_t leaf;
-    std::size_t inner;
-  };
-  struct Erased;
+  // A limit that no depth reaches, in any block's frame: depths and offsets
+  // stay far from it, as a tree that deep would not fit in memory.
+  static constexpr Depth kNoLimit = std::numeric_limits<Depth>::max() / 2;
 
   void TakeOver(OrderIndex& other) noexcept;
   void Visit() const { visits_.Add(); }
   void Free(Block* block, int level) noexcept;
   // Fills the empty index with the slots that `for_each` hands to the
-  // function it is given, in order, in blocks as `fill` says.
+  // function it is given, in order, in blocks of `leaf` and `inner` slots.
   template <class ForEachSlot>
-  void Build(ForEachSlot for_each, const Fill& fill);
+  void Build(ForEachSlot for_each, std::size_t leaf, std::size_t inner);
   Slot SlotAt(std::size_t position) const;  // a null entry outside the sequence
-  template <bool kOrEqual>
-  bool Passes(const std::string& key, const node* entry) const;
-  template <bool kOrEqual>
-  Around Bound(const std::string& key) const;
-  template <bool kForward>
-  std::size_t Scan(std::size_t from, Depth limit, Slot* found) const;
-  template <bool kForward>
-  std::size_t ScanIn(Block* block, int level, std::size_t from, Depth limit, Depth lift,
-                     Depth above, Slot* found) noexcept;
-  template <bool kForward>
-  std::size_t ScanChildren(Inner* inner, int level, std::uint32_t i, std::size_t within,
-                           std::size_t begin, Depth limit, Depth lift, Depth above,
-                           Slot* found) noexcept;
-  Depth LeastIn(const Block* block, int level, std::size_t from, std::size_t to) const;
-  void AddIn(Block* block, int level, std::size_t from, std::size_t to, Depth delta) noexcept;
-  void InsertWith(std::size_t position, node* entry, Depth depth, const Fill& fill);
-  Block* InsertIn(Block* block, int level, std::size_t position, bool at_end, node* entry,
-                  Depth depth, const Fill& fill);
-  Erased EraseIn(Block* block, int level, std::size_t position, Depth limit, Depth delta) noexcept;
   void PackIfSparse() noexcept;
-  std::string BlocksFault() const;  // counts and summaries
 
   std::size_t slots_per_block_;
   std::size_t slots_per_leaf_;

@@ -252,15 +252,12 @@ Tree::Found Tree::RemovalByIndex(const std::string& key) {
     Link& link = LinkTo(position, found, before, [&] { return next; });
     Link& successor = LinkTo(
         position + 1, next, [&] { return found; }, [] { return OrderIndex::Slot{}; });
-    index_.EraseAndLift(position + 1, next.depth, next.entry->ptr ? -1 : 0);
+    index_.EraseAndLift(position + 1, true, next.depth, next.entry->ptr ? -1 : 0);
     index_.Rekey(position, next.entry->Word);
     return {&link, &successor};
   }
   Link& link = LinkTo(position, found, before, [&] { return index_.After(around); });
-  if (!found.entry->ptr && found.entry->tl) {
-    const std::size_t start = index_.PreviousNoDeeper(position, found.depth);
-    index_.AddToDepths(start == OrderIndex::kNone ? 0 : start + 1, position, -1);
-  }
-  index_.EraseAndLift(position, found.depth, found.entry->ptr ? -1 : 0);
+  const bool side = found.entry->tl || found.entry->ptr;
+  index_.EraseAndLift(position, static_cast<bool>(found.entry->ptr), found.depth, side ? -1 : 0);
   return {&link, nullptr};
 }

@@ -54,22 +54,19 @@ TEST(OrderIndex, AgreesWithAPlainSequenceUnderRandomChanges) {
         const std::size_t at = pick(model.size());
         index.Erase(at);
         model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-      } else if (what < 8) {
-        // The entries after it, up to the first no deeper than the limit.
+      } else {
+        // The entries after it, or before it, up to the first no deeper
+        // than the limit.
+        const bool forward = what < 8;
         const std::size_t at = pick(model.size());
         const auto limit = static_cast<OrderIndex::Depth>(pick(45)) - 3;
         const OrderIndex::Depth delta = pick(2) == 0 ? -1 : 3;
-        index.EraseAndLift(at, limit, delta);
-        for (std::size_t i = at + 1; i < model.size() && model[i].depth > limit; ++i) {
+        index.EraseAndLift(at, forward, limit, delta);
+        for (std::size_t i = forward ? at + 1 : at - 1; i < model.size() && model[i].depth > limit;
+             forward ? ++i : --i) {
           model[i].depth += delta;
         }
         model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-      } else {
-        const std::size_t from = pick(model.size() + 1);
-        const std::size_t to = from + pick(model.size() - from + 1);
-        const OrderIndex::Depth delta = pick(2) == 0 ? -1 : 3;
-        index.AddToDepths(from, to, delta);
-        for (std::size_t i = from; i < to; ++i) model[i].depth += delta;
       }
 
       ASSERT_EQ(index.size(), model.size()) << "slots " << slots << ", step " << step;
