@@ -174,12 +174,12 @@ struct OrderIndex::Blocks {
     inner->least[i] += delta;
   }
 
-  // The child of `inner` that holds `position`, with `position` made the
-  // child's own; past the block's last slot, the last child, where an
-  // insertion at the end goes.
+  // The child of `inner` that holds `position`, which must be below the
+  // block's size, with `position` made the child's own.
   static std::uint32_t ChildAt(const Inner* inner, std::size_t& position) {
     std::uint32_t i = 0;
-    while (i + 1 < inner->count && position >= inner->sizes[i]) position -= inner->sizes[i++];
+    while (position >= inner->sizes[i]) position -= inner->sizes[i++];
+    assert(i < inner->count);
     return i;
   }
 
@@ -358,7 +358,7 @@ struct OrderIndex::Blocks {
   // by the one entry; a split child's new neighbour goes beside it, with
   // its offset.
   static Block* Insert(OrderIndex& index, Block* block, int level, std::size_t position,
-                       node* entry, Depth depth) {
+                       bool at_end, node* entry, Depth depth) {
     index.Visit();
     Block* split = nullptr;
     if (level == 0) {
@@ -373,9 +373,12 @@ struct OrderIndex::Blocks {
     }
     auto* inner = static_cast<Inner*>(block);
     std::unique_ptr<Inner> spare(inner->count == index.slots_per_block_ ? new Inner : nullptr);
-    const std::uint32_t i = ChildAt(inner, position);
+    // An insertion at the end goes past the last child's last slot.
+    const std::uint32_t i = at_end ? inner->count - 1 : ChildAt(inner, position);
+    if (at_end) position = inner->sizes[i];
     const Depth offset = inner->offsets[i];
-    Block* below = Insert(index, inner->children[i], level - 1, position, entry, depth - offset);
+    Block* below =
+        Insert(index, inner->children[i], level - 1, position, at_end, entry, depth - offset);
     if (below == nullptr) {
       if (position == inner->sizes[i]) SetLast(inner, i, entry);
       ++inner->sizes[i];
@@ -531,14 +534,14 @@ void OrderIndex::Build(ForEachSlot for_each, std::size_t leaf_slots, std::size_t
   std::size_t made = 0;
   std::size_t next = 0;
   try {
+    Leaf* leaf = nullptr;  // the last in `row`
     for_each([&](node* entry, Depth depth) {
       Visit();
       if (size_ == kMostEntries) throw std::bad_alloc();
-      if (row.empty() || row.back()->count == leaf_slots) {
+      if (leaf == nullptr || leaf->count == leaf_slots) {
         row.push_back(nullptr);
-        row.back() = new Leaf;
+        row.back() = leaf = new Leaf;
       }
-      auto* leaf = static_cast<Leaf*>(row.back());
       leaf->entries[leaf->count] = entry;
       leaf->depths[leaf->count++] = depth;
       ++size_;
@@ -696,7 +699,8 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   }
   std::unique_ptr<Inner> top;
   if (root_->count == (height_ == 1 ? slots_per_leaf_ : slots_per_block_)) top.reset(new Inner);
-  Block* split = Blocks::Insert(*this, root_, height_ - 1, position, entry, depth);
+  Block* split =
+      Blocks::Insert(*this, root_, height_ - 1, position, position == size_, entry, depth);
   if (split != nullptr) {
     top->offsets[0] = top->offsets[1] = 0;
     Blocks::SetChild(top.get(), 0, root_, height_ - 1);

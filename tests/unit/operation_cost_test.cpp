@@ -173,12 +173,12 @@ TEST(OperationCost, AscendingAdditionsVisitOneEntryEachWithoutTheIndex) {
   EXPECT_EQ(tree.index(), nullptr);
 }
 
-// Tab completion through the index steps along the sequence a block at a
-// time: a prefix that every one of 100,000 words starts with costs one
-// descent for each block of the index, about a tenth of a visit a word,
-// where a lookup from the root for each match would visit a block on every
-// level, three or more a word.
-TEST(OperationCost, CompletionThroughTheIndexVisitsEachBlockOnce) {
+// Only for the B+tree: Tab completion through the index's cursor steps
+// along the sequence a block at a time: a prefix that every one of 100,000
+// words starts with costs one descent for each block of the index, about a
+// tenth of a visit a word, where a lookup from the root for each match
+// would visit a block on every level, three or more a word.
+TEST(BPlusTreeOnlyCost, CompletionThroughTheIndexVisitsEachBlockOnce) {
   constexpr std::size_t kWords = 100000;
   const Tree tree = AscendingChain(kWords);
   OrderIndex index;

@@ -1,7 +1,9 @@
 // The order index on its own, against a plain sequence, and the tree's use of
 // it against the walk from the root: random operations on trees of every
 // shape, with blocks of a few slots so that splits, emptied blocks dropped,
-// roots giving way to their one child, and packing happen often.
+// roots giving way to their one child, and packing happen often. These are
+// the contract of any structure that keeps the sequence, but for the tests
+// named BPlusTreeOnly, which hold the B+tree's own policy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -297,10 +299,10 @@ TEST(OrderIndex, MemoryRunningOutForTheIndexDropsItAndTheOperationGoesOn) {
   }
 }
 
-// Packing the index after removals needs memory for the packed copy; with
-// none to be had, the index stays as it is, unpacked, and tries again once
-// it has halved.
-TEST(OrderIndex, MemoryRunningOutWhilePackingLeavesTheIndexUnpackedTillItHalves) {
+// Only for the B+tree: packing its blocks after removals needs memory for
+// the packed copy; with none to be had, the index stays as it is, unpacked,
+// and tries again once it has halved.
+TEST(BPlusTreeOnly, MemoryRunningOutWhilePackingLeavesTheIndexUnpackedTillItHalves) {
   Tree tree = AscendingTree(400, kAlwaysSmall);
   Tree walked = AscendingTree(400, kNever);
   tree.Find(Word(0));
