@@ -625,36 +625,26 @@ OrderIndex::Around OrderIndex::AroundAt(std::size_t position) const {
   return around;
 }
 
-OrderIndex::Slot OrderIndex::SlotAt(std::size_t position) const {
-  return position < size_ ? AroundAt(position).at : Slot{};
-}
-
-OrderIndex::Slot OrderIndex::Before(const Around& around) const {
-  const Leaf* leaf = around.leaf_;
-  if (leaf == nullptr || around.in_leaf_ == 0) return SlotAt(around.position - 1);
-  const std::uint32_t j = around.in_leaf_ - 1;
-  return {leaf->entries[j], around.above_ + leaf->depths[j]};
-}
-
-OrderIndex::Slot OrderIndex::After(const Around& around) const {
-  const Leaf* leaf = around.leaf_;
-  if (leaf == nullptr || around.in_leaf_ + 1 == leaf->count) return SlotAt(around.position + 1);
-  const std::uint32_t j = around.in_leaf_ + 1;
-  return {leaf->entries[j], around.above_ + leaf->depths[j]};
+// The neighbour in the same leaf is at hand; one in another takes a descent.
+OrderIndex::Around OrderIndex::Beside(const Around& around, bool forward) const {
+  Around next = around;
+  next.position = forward ? around.position + 1 : around.position - 1;
+  const std::uint32_t j = forward ? around.in_leaf_ + 1 : around.in_leaf_ - 1;  // wraps below 0
+  if (around.leaf_ != nullptr && j < around.leaf_->count) {
+    next.in_leaf_ = j;
+    next.at = {around.leaf_->entries[j], around.above_ + around.leaf_->depths[j]};
+    return next;
+  }
+  if (next.position < size_) return AroundAt(next.position);
+  next.leaf_ = nullptr;
+  next.at = {};
+  return next;
 }
 
 OrderIndex::Slot OrderIndex::Cursor::Next() {
-  if (at_ == end_) {
-    if (next_ >= index_.size_) return {};
-    const Around around = index_.AroundAt(next_);
-    leaf_ = around.leaf_;
-    at_ = around.in_leaf_;
-    end_ = leaf_->count;
-    above_ = around.above_;
-  }
-  ++next_;
-  ++at_;
-  return {leaf_->entries[at_ - 1], above_ + leaf_->depths[at_ - 1]};
+  const Slot slot = around_.at;
+  if (slot.entry != nullptr) around_ = index_.Beside(around_, true);
+  return slot;
 }
 
 OrderIndex::Around OrderIndex::LowerBound(const std::string& key) const {

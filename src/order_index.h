@@ -84,8 +84,8 @@ class OrderIndex {
   // The slots before and after a position, whatever block they are in, with
   // a null entry outside the sequence: a search of their own only where they
   // lie in another block than the position.
-  Slot Before(const Around& around) const;
-  Slot After(const Around& around) const;
+  Slot Before(const Around& around) const { return Beside(around, false).at; }
+  Slot After(const Around& around) const { return Beside(around, true).at; }
   // The first position whose word is not less than `key`, or size() (with
   // a null entry at it).
   Around LowerBound(const std::string& key) const;
@@ -104,17 +104,14 @@ class OrderIndex {
   // Valid until the index changes.
   class Cursor {
    public:
-    Cursor(const OrderIndex& index, std::size_t position) : index_(index), next_(position) {}
+    Cursor(const OrderIndex& index, std::size_t position)
+        : index_(index), around_(position < index.size() ? index.AroundAt(position) : Around()) {}
     // The next slot, or one with a null entry past the end.
     Slot Next();
 
    private:
     const OrderIndex& index_;
-    std::size_t next_;            // the position of the slot Next gives
-    const Leaf* leaf_ = nullptr;  // the block at the bottom level that holds it
-    std::uint32_t at_ = 0;        // its place there
-    std::uint32_t end_ = 0;       // and that block's count
-    Depth above_ = 0;             // the offsets above that block
+    Around around_;  // the slot Next gives
   };
 
   // Puts `entry` with `depth` at `position` (at most size()), the entries
@@ -154,7 +151,8 @@ class OrderIndex {
   // function it is given, in order, in blocks of `leaf` and `inner` slots.
   template <class ForEachSlot>
   void Build(ForEachSlot for_each, std::size_t leaf, std::size_t inner);
-  Slot SlotAt(std::size_t position) const;  // a null entry outside the sequence
+  // The position next to `around`'s, forwards or backwards.
+  Around Beside(const Around& around, bool forward) const;
   void PackIfSparse() noexcept;
 
   std::size_t slots_per_block_;
