@@ -34,7 +34,7 @@ class Link {
   // `other` may be a link of the entry this one led to before it was
   // emptied, as when a removal lifts the one side of an entry into its place.
   Link& operator=(Link&& other) noexcept {
-    assert(entry_ == nullptr);
+    assert(entry_ == nullptr && "a link that leads to an entry is never overwritten");
     entry_ = std::exchange(other.entry_, nullptr);
     return *this;
   }

@@ -540,5 +540,5 @@ void EntryChain::Append(Link entry) {
 void EntryChain::BuildInto(Tree& tree) noexcept {
   const std::size_t size = std::exchange(size_, 0);
   last_ = nullptr;
-  if (size > 0) tree.root() = BuildTree(std::move(first_), size, visits_);
+  if (size > 0) tree.ReplaceRoot(BuildTree(std::move(first_), size, visits_));
 }

@@ -35,14 +35,14 @@ inline constexpr IndexUse kDefaultIndexUse{};
 // tree into another releases the other's entries first, all at once.
 //
 // Every change of a link after the tree is built goes through Hang and
-// Remove (root() is for building it), which keep the order index, when
-// there is one, in step with the tree. Find, Hang and Remove each find the
-// entry, or the empty link, that the walk from the root by the placement
-// rule finds, and change the same links, whether they walk or ask the
-// index. They walk until walks have cost more than building the index would
-// (a tree typed in no particular order never gets one); then they build it
-// and ask it from then on. When memory for the index runs out, it is
-// dropped and the operation walks.
+// Remove, which keep the order index, when there is one, in step with the
+// tree. Find, Hang and Remove each find the place (the entry, or the empty
+// link, that the walk from the root by the placement rule finds), by the
+// index or by that walk, then change the links once. They walk until walks
+// have cost more than building the index would (a tree typed in no
+// particular order never gets one); then they build it and ask it from then
+// on. When memory for the index runs out, it is dropped and the operations
+// walk, and it is tried again only as walk_cost.h says.
 class Tree {
  public:
   // An empty tree, with no chunk yet, that uses the index as `use` says.
@@ -58,13 +58,11 @@ class Tree {
   const node* operator->() const { return root_.get(); }
   explicit operator bool() const { return static_cast<bool>(root_); }
 
-  // The link that holds the root, empty for an empty tree, for building a
-  // tree link by link. Drops the order index and forgets the greatest
-  // entry, which links changed here would leave behind.
-  Link& root() {
-    DropIndex();
-    return root_;
-  }
+  // Puts `root`, entries of this tree's slab set linked by hand (as a build
+  // links them), in the place of the root, and gives back what was there.
+  // Drops the order index and forgets the greatest entry, which links
+  // changed outside Hang and Remove would leave behind.
+  Link ReplaceRoot(Link root) noexcept;
   Slabs& slabs() { return slabs_; }  // where the tree's entries are made and freed
   const Slabs& slabs() const { return slabs_; }
 
@@ -93,15 +91,26 @@ class Tree {
   std::size_t visits() const { return visits_.value() + index_.visits(); }
 
  private:
+  // What a removal changes: the link that leads to the entry, or null when
+  // there is no copy of the word; and, for an entry with two sides, the link
+  // that leads to its successor.
+  struct Found {
+    Link* link;
+    Link* successor;
+  };
+
   // Releases this tree's entries and takes over those of `other`, with its
   // index and its use; `other` is left empty.
   void TakeOver(Tree& other) noexcept;
-  // Builds the index when walks have cost enough, or the tree's use asks for it.
+  // Builds the index when walks have cost enough, or the tree's use asks for
+  // it, and memory did not run out for it too recently.
   void BuildIndexIfWorthIt();
   // Leaves the tree without an index, with an empty one of blocks
   // `slots_per_block` wide, and forgets the walks' charge and the greatest
   // entry.
   void DropIndex(std::size_t slots_per_block = OrderIndex::kMaxSlots) noexcept;
+  // Drops the index for want of memory, putting off the next try.
+  void IndexRanOutOfMemory() noexcept;
   // Counts a walk of `steps` entries towards building the index.
   void Charge(std::size_t steps);
   // Where the walk from the root by the placement rule towards `key` ends,
@@ -115,18 +124,20 @@ class Tree {
   template <bool kStopAtCopy>
   Walked WalkFromRoot(const std::string& key);
   // The position of the copy of `key` nearest the root, or kNone; `found`
-  // gets its slot and those of its neighbours that are known.
+  // gets it.
   std::size_t PositionOf(const std::string& key, OrderIndex::Around& found) const;
-  // The link that leads to the entry at `position`, whose slot and known
-  // neighbours' slots are given.
-  Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot, const OrderIndex::Slot& before,
-               const OrderIndex::Slot& after);
-  Removal RemoveByWalk(const std::string& key);
-  // Takes `entry` out of the tree, as Remove says: with two sides, it takes
-  // over the word and meaning of the successor that `successor` leads to;
-  // else `link`, the link that leads to it, gets its one side or nothing.
-  // The entry that leaves goes back to the slab set.
-  Removal TakeOut(node& entry, Link* link, Link* successor) noexcept;
+  // The link that leads to the entry in `slot` at `position`, whose
+  // neighbours' slots `before()` and `after()` give (a null entry where not
+  // known).
+  template <class Before, class After>
+  Link& LinkTo(std::size_t position, const OrderIndex::Slot& slot, Before before, After after);
+  // Where `entry` hangs, found by the index, which takes it in, or by the walk.
+  Link& PlaceByIndex(node& entry);
+  Link& PlaceByWalk(node& entry);
+  // What removing `key` changes, found by the index, which lets go of the
+  // slot that leaves, or by the walk.
+  Found RemovalByIndex(const std::string& key);
+  Found RemovalByWalk(const std::string& key);
   // The last entry in order, at the end of the greater sides from the root,
   // found by walking them when not known; null for an empty tree.
   node* Greatest();
@@ -141,6 +152,7 @@ class Tree {
   // one, finds that place without a search of its own).
   node* greatest_ = nullptr;
   std::size_t costly_steps_ = 0;  // walk steps past each walk's allowance, since the last build
+  std::size_t retry_charge_ = 0;  // the charge a build waits for after memory ran out, or 0
   VisitCount visits_;             // see visits()
   IndexUse use_;                  // when the index is built, and its blocks' width
 };

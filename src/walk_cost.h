@@ -27,3 +27,10 @@ inline void ChargeWalk(std::size_t steps, std::size_t entries, std::size_t& cost
 inline bool WorthBuilding(std::size_t costly_steps, std::size_t entries) {
   return costly_steps > 0 && costly_steps >= entries / 4;
 }
+
+// After memory ran out for the index with walks charged `costly_steps`,
+// the charge it waits for before it is tried again: twice as much. A try
+// costs at most a step an entry, as much as the walks that paid for it, so
+// the tries that fail cost at most as much again as the walks between them,
+// where trying at every costly walk would make each walk cost double.
+inline std::size_t RetryCharge(std::size_t costly_steps) { return 2 * costly_steps + 1; }

@@ -8,15 +8,8 @@
 
 namespace {
 
-bool StartsWith(const std::string& word, std::string_view prefix) {
-  return word.size() >= prefix.size() && word.compare(0, prefix.size(), prefix) == 0;
-}
-
-// The length of the longest prefix that `left` and `right` share.
-std::size_t CommonLength(std::string_view left, std::string_view right) {
-  std::size_t length = 0;
-  while (length < left.size() && length < right.size() && left[length] == right[length]) ++length;
-  return length;
+bool StartsWith(const std::string& word, const std::string& prefix) {
+  return CommonPrefix(word, prefix) == prefix.size();
 }
 
 // `length`, or less when a cut there would split a valid UTF-8 character of
@@ -37,13 +30,13 @@ std::size_t WholeCharacters(std::string_view word, std::size_t length, std::size
 // a word is listed once by comparing it with the one before; and since the
 // range is sorted, what every match shares is what its first and last share.
 template <class Next>
-Completions Collect(std::string_view prefix, std::size_t cap, Next next) {
+Completions Collect(const std::string& prefix, std::size_t cap, Next next) {
   Completions found;
   const std::string* first = nullptr;
   const std::string* last = nullptr;
   for (const node* entry = next(); entry != nullptr && StartsWith(entry->Word, prefix);
        entry = next()) {
-    if (last == nullptr || *last != entry->Word) {
+    if (last == nullptr || !SameKey(*last, entry->Word)) {
       if (found.count++ < cap) found.words.push_back(entry->Word);
       if (first == nullptr) first = &entry->Word;
       last = &entry->Word;
@@ -51,7 +44,7 @@ Completions Collect(std::string_view prefix, std::size_t cap, Next next) {
   }
   if (first != nullptr) {
     found.common =
-        first->substr(0, WholeCharacters(*first, CommonLength(*first, *last), prefix.size()));
+        first->substr(0, WholeCharacters(*first, CommonPrefix(*first, *last), prefix.size()));
   }
   return found;
 }
@@ -77,7 +70,7 @@ Completions WordsStartingWith(const node* root, std::string_view prefix, std::si
       entry = entry->tl.get();
     }
   }
-  Completions found = Collect(prefix, cap, [&]() -> const node* {
+  Completions found = Collect(key, cap, [&]() -> const node* {
     if (later.empty()) return nullptr;
     const node* entry = later.back();
     later.pop_back();
@@ -92,20 +85,12 @@ Completions WordsStartingWith(const node* root, std::string_view prefix, std::si
   return found;
 }
 
-// Along the sequence a block of the index at a time (RunAt): a prefix that
-// matches every word costs one descent for each block, not for each word.
+// Along the sequence with the index's cursor, which descends once for each
+// block rather than for each word.
 Completions WordsStartingWith(const OrderIndex& index, std::string_view prefix, std::size_t cap) {
-  std::size_t position = index.LowerBound(std::string(prefix));
-  OrderIndex::Run run{nullptr, 0};
-  return Collect(prefix, cap, [&]() -> const node* {
-    if (run.count == 0) {
-      if (position == index.size()) return nullptr;
-      run = index.RunAt(position);
-      position += run.count;
-    }
-    --run.count;
-    return *run.entries++;
-  });
+  const std::string key(prefix);
+  OrderIndex::Cursor cursor(index, index.LowerBound(key).position);
+  return Collect(key, cap, [&]() -> const node* { return cursor.Next().entry; });
 }
 
 CompletionSource StoredWords(const Tree& tree) {

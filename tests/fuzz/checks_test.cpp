@@ -14,8 +14,9 @@ namespace {
 TEST(ReplayChecks, ABrokenTreeStopsTheProgram) {
   // "z" on the lesser-or-equal side of "m": the in-order words are out of order.
   Tree tree;
-  tree.root() = tree.slabs().Make("m", "");
-  tree.root()->tl = tree.slabs().Make("z", "");
+  Link root = tree.slabs().Make("m", "");
+  root->tl = tree.slabs().Make("z", "");
+  tree.ReplaceRoot(std::move(root));
   EXPECT_DEATH(AssertTreeIsSound(tree), "broken tree: in-order words out of order");
 }
 

@@ -17,6 +17,7 @@
 namespace {
 std::size_t all_allocations = 0;
 std::size_t live_allocations = 0;
+std::size_t refused_allocations = 0;
 // While memory runs out: the allocations still allowed, plus one; 0 when
 // memory does not run out.
 std::size_t allowed_plus_one = 0;
@@ -24,6 +25,7 @@ std::size_t allowed_plus_one = 0;
 
 std::size_t AllocationsSoFar() { return all_allocations; }
 std::size_t LiveAllocations() { return live_allocations; }
+std::size_t AllocationsRefused() { return refused_allocations; }
 
 MemoryRunsOut::MemoryRunsOut(std::size_t nth) { allowed_plus_one = nth; }
 MemoryRunsOut::~MemoryRunsOut() { allowed_plus_one = 0; }
@@ -41,7 +43,10 @@ void Count(std::size_t size) {
     std::fflush(stderr);
     ::_exit(3);
   }
-  if (allowed_plus_one == 1) throw std::bad_alloc();
+  if (allowed_plus_one == 1) {
+    ++refused_allocations;
+    throw std::bad_alloc();
+  }
   if (allowed_plus_one > 1) --allowed_plus_one;
   ++all_allocations;
 }

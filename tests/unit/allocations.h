@@ -9,6 +9,8 @@
 std::size_t AllocationsSoFar();
 // Allocations made and not yet freed.
 std::size_t LiveAllocations();
+// Allocations refused while memory ran out.
+std::size_t AllocationsRefused();
 
 // For its lifetime, memory runs out: the `nth` allocation from its start
 // (1: the first) and every one after it throw std::bad_alloc.

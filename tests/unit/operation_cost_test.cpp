@@ -35,9 +35,9 @@ Tree AscendingChain(std::size_t count) { return Chain(count, &node::ptr); }
 Tree TwoBranches(std::size_t count) {
   Tree tree;
   const std::size_t middle = count / 2;
-  tree.root() = tree.slabs().Make(Numbered(middle), "m");
-  Link* lesser = &tree.root()->tl;
-  Link* greater = &tree.root()->ptr;
+  Link root = tree.slabs().Make(Numbered(middle), "m");
+  Link* lesser = &root->tl;
+  Link* greater = &root->ptr;
   for (std::size_t step = 1; step <= middle; ++step) {
     *lesser = tree.slabs().Make(Numbered(middle - step), "m");
     lesser = &(*lesser)->tl;
@@ -46,6 +46,7 @@ Tree TwoBranches(std::size_t count) {
       greater = &(*greater)->ptr;
     }
   }
+  tree.ReplaceRoot(std::move(root));
   return tree;
 }
 
@@ -53,11 +54,13 @@ Tree TwoBranches(std::size_t count) {
 // adding them one by one makes them.
 Tree Copies(std::size_t count) {
   Tree tree;
-  Link* link = &tree.root();
+  Link root;
+  Link* link = &root;
   for (std::size_t i = 0; i < count; ++i) {
     *link = tree.slabs().Make(Numbered(7), "m" + std::to_string(i));
     link = &(*link)->tl;
   }
+  tree.ReplaceRoot(std::move(root));
   return tree;
 }
 
@@ -170,12 +173,12 @@ TEST(OperationCost, AscendingAdditionsVisitOneEntryEachWithoutTheIndex) {
   EXPECT_EQ(tree.index(), nullptr);
 }
 
-// Tab completion through the index steps along the sequence a block at a
-// time: a prefix that every one of 100,000 words starts with costs one
-// descent for each block of the index, about a tenth of a visit a word,
-// where a lookup from the root for each match would visit a block on every
-// level, three or more a word.
-TEST(OperationCost, CompletionThroughTheIndexVisitsEachBlockOnce) {
+// Only for the B+tree: Tab completion through the index's cursor steps
+// along the sequence a block at a time: a prefix that every one of 100,000
+// words starts with costs one descent for each block of the index, about a
+// tenth of a visit a word, where a lookup from the root for each match
+// would visit a block on every level, three or more a word.
+TEST(BPlusTreeOnlyCost, CompletionThroughTheIndexVisitsEachBlockOnce) {
   constexpr std::size_t kWords = 100000;
   const Tree tree = AscendingChain(kWords);
   OrderIndex index;

@@ -1,7 +1,9 @@
 // The order index on its own, against a plain sequence, and the tree's use of
 // it against the walk from the root: random operations on trees of every
 // shape, with blocks of a few slots so that splits, emptied blocks dropped,
-// roots giving way to their one child, and packing happen often.
+// roots giving way to their one child, and packing happen often. These are
+// the contract of any structure that keeps the sequence, but for the tests
+// named BPlusTreeOnly, which hold the B+tree's own policy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,40 +56,48 @@ TEST(OrderIndex, AgreesWithAPlainSequenceUnderRandomChanges) {
         const std::size_t at = pick(model.size());
         index.Erase(at);
         model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-      } else if (what < 8) {
-        // The entries after it, up to the first no deeper than the limit.
+      } else {
+        // The entries after it, or before it, up to the first no deeper
+        // than the limit.
+        const bool forward = what < 8;
         const std::size_t at = pick(model.size());
         const auto limit = static_cast<OrderIndex::Depth>(pick(45)) - 3;
         const OrderIndex::Depth delta = pick(2) == 0 ? -1 : 3;
-        index.EraseAndLift(at, limit, delta);
-        for (std::size_t i = at + 1; i < model.size() && model[i].depth > limit; ++i) {
+        index.EraseAndLift(at, forward, limit, delta);
+        for (std::size_t i = forward ? at + 1 : at - 1; i < model.size() && model[i].depth > limit;
+             forward ? ++i : --i) {
           model[i].depth += delta;
         }
         model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-      } else {
-        const std::size_t from = pick(model.size() + 1);
-        const std::size_t to = from + pick(model.size() - from + 1);
-        const OrderIndex::Depth delta = pick(2) == 0 ? -1 : 3;
-        index.AddToDepths(from, to, delta);
-        for (std::size_t i = from; i < to; ++i) model[i].depth += delta;
       }
-      if (step % 500 == 0 && index.size() * 2 < index.slots()) index.Compact();
 
       ASSERT_EQ(index.size(), model.size()) << "slots " << slots << ", step " << step;
-      for (std::size_t i = 0; i < model.size(); ++i) {
-        const OrderIndex::Slot got = index.At(i);
-        ASSERT_EQ(got.entry, model[i].entry)
-            << "slots " << slots << ", step " << step << " at " << i;
-        ASSERT_EQ(got.depth, model[i].depth)
+      const auto same = [&](const OrderIndex::Slot& got, std::size_t i) {
+        if (i >= model.size()) return got.entry == nullptr;
+        return got.entry == model[i].entry && got.depth == model[i].depth;
+      };
+      OrderIndex::Cursor cursor(index, 0);
+      for (std::size_t i = 0; i <= model.size(); ++i) {
+        ASSERT_TRUE(same(cursor.Next(), i))
             << "slots " << slots << ", step " << step << " at " << i;
       }
       if (model.empty()) continue;
+      // Both neighbours, whatever block they are in.
+      const std::size_t at = pick(model.size());
+      const OrderIndex::Around around = index.AroundAt(at);
+      ASSERT_TRUE(same(around.at, at) && same(index.Before(around), at - 1) &&
+                  same(index.After(around), at + 1))
+          << "slots " << slots << ", step " << step << " around " << at;
       const std::string key = "w" + std::to_string(9 + pick(14));
       std::size_t lower = 0;
       while (lower < model.size() && KeyLess(word_at(lower), key)) ++lower;
       std::size_t upper = lower;
       while (upper < model.size() && !KeyLess(key, word_at(upper))) ++upper;
-      ASSERT_EQ(index.LowerBound(key), lower) << key;
+      const OrderIndex::Around bound = index.LowerBound(key);
+      ASSERT_EQ(bound.position, lower) << key;
+      ASSERT_TRUE(same(bound.at, lower) && same(index.Before(bound), lower - 1) &&
+                  same(index.After(bound), lower + 1))
+          << key;
       ASSERT_EQ(index.UpperBound(key), upper) << key;
       const std::size_t from = pick(model.size());
       const std::size_t to = from + 1 + pick(model.size() - from);
@@ -289,28 +299,54 @@ TEST(OrderIndex, MemoryRunningOutForTheIndexDropsItAndTheOperationGoesOn) {
   }
 }
 
-// Packing the index after removals needs memory for the packed copy; with
-// none to be had, the index is dropped and the removals go on by walking.
-TEST(OrderIndex, MemoryRunningOutWhilePackingDropsTheIndex) {
+// Only for the B+tree: packing its blocks after removals needs memory for
+// the packed copy; with none to be had, the index stays as it is, unpacked,
+// and tries again once it has halved.
+TEST(BPlusTreeOnly, MemoryRunningOutWhilePackingLeavesTheIndexUnpackedTillItHalves) {
   Tree tree = AscendingTree(400, kAlwaysSmall);
   Tree walked = AscendingTree(400, kNever);
   tree.Find(Word(0));
   ASSERT_NE(tree.index(), nullptr);
-  // Three quarters of the words, a quarter at a time, so that most blocks
-  // keep a slot in use and the rest of their slots lie empty.
-  for (int pass = 0; pass < 3; ++pass) {
-    for (int n = pass; n < 400 && tree.index() != nullptr; n += 4) {
-      Tree::Removal removal;
-      {
-        MemoryRunsOut out(1);
-        removal = tree.Remove(Word(n));
-      }
-      ASSERT_EQ(removal, walked.Remove(Word(n)));
+  const auto remove = [&](int n) {
+    ASSERT_EQ(tree.Remove(Word(n)), walked.Remove(Word(n))) << n;
+    ASSERT_NE(tree.index(), nullptr) << n;
+  };
+  {
+    // Three quarters of the words, a quarter at a time, so that most blocks
+    // keep a slot in use and the rest of their slots lie empty.
+    MemoryRunsOut out(1);
+    for (int pass = 0; pass < 3; ++pass) {
+      for (int n = pass; n < 400; n += 4) remove(n);
     }
   }
-  EXPECT_EQ(tree.index(), nullptr) << "the index was never packed";
+  const std::size_t unpacked = tree.index()->slots();
+  EXPECT_GT(unpacked, 2 * tree.index()->size() + 6) << "packing was never due";
+  for (int n = 3; n < 400; n += 8) remove(n);  // half of the rest
+  EXPECT_LT(tree.index()->slots(), unpacked) << "not packed once memory came back";
   EXPECT_EQ(Drawn(tree), Drawn(walked));
   EXPECT_TRUE(InspectTree(tree).sound());
+}
+
+// A tree whose index cannot be built for want of memory walks, but it does
+// not try the build again at every costly walk: only once the walks have
+// cost twice as much as when it last tried, so that the tries cost at most
+// as much as the walks.
+TEST(OrderIndex, AfterRunningOutOfMemoryTheBuildWaitsForTheWalksToCostTwiceAsMuch) {
+  Tree tree = Chain(2000, &node::tl);  // descending: each walk to the least word is the chain
+  constexpr int kWalks = 256;
+  const std::size_t refused = AllocationsRefused();
+  {
+    MemoryRunsOut out(1);
+    for (int n = 0; n < kWalks; ++n) ASSERT_NE(tree.Find("w00000000"), nullptr);
+  }
+  EXPECT_EQ(tree.index(), nullptr);
+  const std::size_t tries = AllocationsRefused() - refused;
+  EXPECT_GE(tries, 2u) << "the index was never tried";
+  EXPECT_LE(tries, 9u) << "tried again at " << tries << " of " << kWalks << " walks";
+  tree.Find("w00000000");
+  EXPECT_EQ(tree.index(), nullptr) << "tried again before the walks had cost twice as much";
+  for (int n = 0; n < kWalks; ++n) tree.Find("w00000000");
+  EXPECT_NE(tree.index(), nullptr) << "never tried again once memory came back";
 }
 
 }  // namespace

@@ -114,7 +114,9 @@ TEST(Slabs, TheCheckerFindsAnEntryOutsideTheTree) {
   EXPECT_TRUE(InspectTree(tree).sound());
   Link lost = tree.slabs().Make("z", "Z");
   EXPECT_EQ(InspectTree(tree).fault, "2 entries in the tree, 3 made and not freed");
-  tree.root()->ptr = std::move(lost);
+  Link root = tree.ReplaceRoot(Link());
+  root->ptr = std::move(lost);
+  tree.ReplaceRoot(std::move(root));
   EXPECT_TRUE(InspectTree(tree).sound());
 }
 
@@ -122,9 +124,11 @@ TEST(Slabs, TheCheckerFindsAnEntryOutsideTheTree) {
 // are in order and as many as the slab set holds, when counted once each.
 TEST(Slabs, TheCheckerFindsAnEntryReachedByTwoLinks) {
   Tree tree = TreeOf({"m", "m"});  // the second copy on the first's lesser side
-  Link& greater = tree.root()->ptr;
+  Link root = tree.ReplaceRoot(Link());
+  Link& greater = root->ptr;
   // A second link to the second copy, as a copy of a link would make it.
-  std::memcpy(static_cast<void*>(&greater), &tree.root()->tl, sizeof(Link));
+  std::memcpy(static_cast<void*>(&greater), &root->tl, sizeof(Link));
+  tree.ReplaceRoot(std::move(root));
   EXPECT_EQ(InspectTree(tree).fault, "an entry is reached by two links");
   std::memset(static_cast<void*>(&greater), 0, sizeof(Link));  // undone: the link is empty again
 }

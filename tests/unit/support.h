@@ -180,10 +180,13 @@ class ScriptedConsole {
 // of the plain walk from the root by the placement rule, without any
 // dialogue; the tree's order index, if it had one, is dropped.
 inline node& Hang(Tree& tree, const std::string& word, const std::string& meaning) {
-  Link* link = &tree.root();
+  Link root = tree.ReplaceRoot(Link());
+  Link* link = &root;
   while (*link) link = &SideFor(**link, word);
   *link = tree.slabs().Make(std::string(word), std::string(meaning));
-  return **link;
+  node& hung = **link;
+  tree.ReplaceRoot(std::move(root));
+  return hung;
 }
 
 // A tree holding the given words, hung in order, each meaning its word in
@@ -203,13 +206,15 @@ inline Tree TreeOf(const std::vector<std::string>& words) {
 // linking entries directly. Words are numbered so the chain is a valid tree.
 inline Tree Chain(std::size_t length, Link node::*side) {
   Tree tree;
-  Link* link = &tree.root();
+  Link root;
+  Link* link = &root;
   const bool ascending = side == &node::ptr;
   for (std::size_t i = 0; i < length; ++i) {
     std::string number = std::to_string(ascending ? i : length - 1 - i);
     *link = tree.slabs().Make("w" + std::string(8 - number.size(), '0') + number, "m");
     link = &((**link).*side);
   }
+  tree.ReplaceRoot(std::move(root));
   return tree;
 }
 
