@@ -69,7 +69,8 @@ class Ranks {
   }
 
   node* EntryOf(std::uint64_t rank) const {
-    char* chunk = reinterpret_cast<char*>(chunks_[rank / kChunkBytes]);
+    // A rank made by Of: its chunk's number indexes chunks_, so it fits a size_t.
+    char* chunk = reinterpret_cast<char*>(chunks_[static_cast<std::size_t>(rank / kChunkBytes)]);
     return reinterpret_cast<node*>(chunk + rank % kChunkBytes);
   }
 
