@@ -40,8 +40,6 @@ exec '@emulator@' "$@"
 file(CHMOD ${run_built} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${run_built})
-# Python is the build machine's, run as it is.
-set_target_properties(Python3::Interpreter PROPERTIES CROSSCOMPILING_EMULATOR "")
 
 # dictionary_runnable(VARIABLE TARGET): in VARIABLE, a command that runs the
 # program TARGET under the emulator, for the Python tests.
