@@ -29,16 +29,21 @@ endif()
 
 # What runs a program of this build, for the tests: the emulator, with the
 # target's own libraries. Every test target made from here on runs under it.
-# GoogleTest's death tests start their child by running the test program
-# again (the threadsafe style): a child made by fork() alone hangs under
-# qemu-user.
+# For 32-bit x86, which the build machine's kernel runs itself, GoogleTest's
+# death tests start their child by running the test program again (the
+# threadsafe style): a child made by fork() alone hangs under qemu-i386.
+# Elsewhere the kernel cannot run the test program again, and fork() works.
+set(death_test_style)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i.86$" AND CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(death_test_style "export GTEST_DEATH_TEST_STYLE=threadsafe")
+endif()
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "' '" emulator)
 set(run_built ${CMAKE_CURRENT_BINARY_DIR}/under-qemu)
 file(CONFIGURE OUTPUT ${run_built} @ONLY CONTENT [[
 #!/bin/sh
 # Runs a program built for @CMAKE_SYSTEM_PROCESSOR@ under qemu-user, as the tests do.
 @locale_setting@
-export GTEST_DEATH_TEST_STYLE=threadsafe
+@death_test_style@
 exec '@emulator@' "$@"
 ]])
 file(CHMOD ${run_built} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
