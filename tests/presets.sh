@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The build a user starts from the README shows compiler warnings without
 # stopping at them, since a newer compiler may warn about something new; the
-# developer presets, which tests/run-all uses, stop at them.
+# developer presets, which tests/run-all uses, stop at them. Every build
+# preset runs the compilers in parallel.
 #   usage: presets.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source=$1
@@ -30,5 +31,10 @@ for preset in dev sanitize; do
 done
 grep -q -- "--workflow --preset dev" "$source/tests/run-all" ||
   { echo "tests/run-all does not use the dev preset"; faults=1; }
-[ $faults = 0 ] && echo "users see warnings; developers stop at them"
+# Every build preset runs the compilers in parallel.
+serial=$(python3 -c 'import json, sys
+print(" ".join(b["name"] for b in json.load(open(sys.argv[1]))["buildPresets"] if not b.get("jobs", 0) > 1))' \
+  "$source/CMakePresets.json")
+[ -z "$serial" ] || { echo "build presets that run one compiler at a time: $serial"; faults=1; }
+[ $faults = 0 ] && echo "users see warnings; developers stop at them; every build preset runs compilers in parallel"
 exit $faults

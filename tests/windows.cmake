@@ -18,16 +18,23 @@ if(CMAKE_CROSSCOMPILING)
     message(WARNING "No Wine to run the programs built for Windows: the tests are left out")
     return()
   endif()
-  # Wine runs the programs with a prefix (its Windows folder) of its own in
-  # the build folder, without its debugging messages and without a display.
-  # Its first run makes the prefix, which takes a few seconds: the fixture
-  # does that once, and keeps Wine's server running (after stopping one
-  # left from before), so that no later run starts one; a server that a run
-  # started would keep that run's standard error open after the run had
-  # ended, for as long as the server stays.
-  set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine)
+  # Wine runs the programs with a prefix (its Windows folder), in the build
+  # folder unless DICTIONARY_WINE_PREFIX names one that several builds share
+  # (the presets' build-wine: a prefix takes over a gigabyte), without its
+  # debugging messages and without a display. Its first run makes the
+  # prefix, which takes a few seconds: the fixture does that once, with the
+  # 64-bit Wine where there is one, so that the prefix runs 32-bit and
+  # 64-bit programs alike, and keeps Wine's server running (after stopping
+  # one left from before), so that no later run starts one; a server that a
+  # run started would keep that run's standard error open after the run had
+  # ended, for as long as the server stays. The builds that share a prefix
+  # run their tests one after the other.
+  set(DICTIONARY_WINE_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/wine CACHE PATH
+      "The Wine prefix the tests run the programs in")
+  set(wine_prefix ${DICTIONARY_WINE_PREFIX})
   get_filename_component(wine_folder ${CMAKE_CROSSCOMPILING_EMULATOR} DIRECTORY)
   find_program(WINESERVER NAMES wineserver64 wineserver HINTS ${wine_folder} REQUIRED NO_CACHE)
+  find_program(WINE_MAKING_PREFIX NAMES wine64 wine HINTS ${wine_folder} NO_CACHE)
   set(run_built ${CMAKE_CURRENT_BINARY_DIR}/under-wine)
   file(CONFIGURE OUTPUT ${run_built} @ONLY CONTENT [[
 #!/bin/sh
@@ -47,8 +54,9 @@ exec '@CMAKE_CROSSCOMPILING_EMULATOR@' "$@"
                         WORLD_EXECUTE)
 
   add_test(NAME windows/wine_started
-    COMMAND sh -c "mkdir -p '${wine_prefix}' && export WINEPREFIX='${wine_prefix}' && \
+    COMMAND sh -c "mkdir -p '${wine_prefix}' && export WINEPREFIX='${wine_prefix}' WINEDEBUG=-all && \
 { '${WINESERVER}' -k 2>/dev/null; '${WINESERVER}' -p </dev/null >/dev/null 2>&1; } && \
+{ [ -f '${wine_prefix}/system.reg' ] || '${WINE_MAKING_PREFIX}' wineboot --init </dev/null >/dev/null 2>&1; } && \
 \"$0\" \"$1\" --version </dev/null >/dev/null 2>&1" ${run_built} $<TARGET_FILE:dictionary>)
   add_test(NAME windows/wine_stopped
     COMMAND sh -c "WINEPREFIX='${wine_prefix}' '${WINESERVER}' -k || true")
@@ -64,6 +72,17 @@ exec '@CMAKE_CROSSCOMPILING_EMULATOR@' "$@"
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_streams.py ${dictionary_command})
   set_tests_properties(windows/streams_as_elsewhere PROPERTIES TIMEOUT 900)
   list(APPEND under_wine_tests arguments/answered_without_reading_input windows/streams_as_elsewhere)
+  # The program at Wine's console, at a real terminal.
+  find_program(TMUX tmux)
+  if(TMUX)
+    add_test(NAME windows/console_at_a_terminal
+      COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/windows_console.py
+              ${CMAKE_CROSSCOMPILING_EMULATOR} ${wine_prefix} $<TARGET_FILE:dictionary>)
+    set_tests_properties(windows/console_at_a_terminal PROPERTIES TIMEOUT 300)
+    list(APPEND under_wine_tests windows/console_at_a_terminal)
+  else()
+    message(WARNING "tmux not found: the test of the console at a terminal is left out")
+  endif()
 endif()
 
 # The console and the operating system's side of it: one test program, run
@@ -100,6 +119,12 @@ add_test(NAME sessions/random_against_model
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/random_sessions.py ${dictionary_command})
 list(APPEND under_wine_tests sessions/random_against_model)
 set_tests_properties(sessions/random_against_model PROPERTIES TIMEOUT 900)
+# The same sessions as the build machine's program, where the preset names it.
+include(same_as_native.cmake)
+same_as_native(sessions/same_as_native ${dictionary_command})
+if(DICTIONARY_REFERENCE_PROGRAM)
+  list(APPEND under_wine_tests sessions/same_as_native)
+endif()
 if(CMAKE_CROSSCOMPILING)
   set_tests_properties(${under_wine_tests} PROPERTIES FIXTURES_REQUIRED wine)
 endif()

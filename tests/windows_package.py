@@ -52,7 +52,9 @@ def main(build, source):
     dlls = re.findall(rb"DLL Name: (\S+)", headers)
     expect(dlls and not any(dll.lower().startswith(b"lib") for dll in dlls), f"imports {dlls}")
 
-    environment = dict(os.environ, WINEPREFIX=os.path.join(build, "wine"), WINEDEBUG="-all")
+    # The prefix WINEPREFIX names, which tests/run-all shares, or one in the build folder.
+    prefix = os.environ.get("WINEPREFIX") or os.path.join(build, "wine")
+    environment = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
     environment.pop("DISPLAY", None)
     printed = os.path.join(build, "version.txt")
     try:

@@ -14,17 +14,22 @@ namespace {
 // characters have their widths.
 class Utf8Locale {
  public:
-  Utf8Locale() : before_(std::setlocale(LC_CTYPE, nullptr)) { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+  Utf8Locale()
+      : before_(std::setlocale(LC_CTYPE, nullptr)),
+        taken_(std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {}
   ~Utf8Locale() { std::setlocale(LC_CTYPE, before_.c_str()); }
   Utf8Locale(const Utf8Locale&) = delete;
   Utf8Locale& operator=(const Utf8Locale&) = delete;
+  bool taken() const { return taken_; }  // false where the C library has no C.UTF-8
 
  private:
   std::string before_;
+  bool taken_;
 };
 
 TEST(CompletionList, ColumnsAcrossTheWidthAndWordsDownTheColumns) {
   const Utf8Locale locale;
+  if (!locale.taken()) GTEST_SKIP() << "no C.UTF-8 locale";
   const struct {
     std::vector<std::string> words;
     std::size_t width;
@@ -53,6 +58,7 @@ TEST(CompletionList, ColumnsAcrossTheWidthAndWordsDownTheColumns) {
 
 TEST(CompletionList, ManyWordsFillEveryColumnButTheLast) {
   const Utf8Locale locale;
+  if (!locale.taken()) GTEST_SKIP() << "no C.UTF-8 locale";
   std::vector<std::string> words;
   for (int n = 0; n < 150; ++n) words.push_back("w" + std::to_string(1000 + n));
   // 5 columns of 7 at 40: 30 rows, each row's words 30 apart

@@ -21,7 +21,7 @@
 namespace {
 
 std::string Numbered(std::size_t n) {
-  char word[16];
+  char word[24];  // "w" and the up to 20 digits of any 64-bit size
   std::snprintf(word, sizeof word, "w%08zu", n);
   return word;
 }

@@ -11,7 +11,7 @@ namespace {
 
 TEST(ScreenRows, ColumnsAsLibeditShowsCharacters) {
   const std::string before = std::setlocale(LC_CTYPE, nullptr);
-  std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
   const struct {
     std::wstring characters;
     std::size_t column;

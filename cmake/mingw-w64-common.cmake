@@ -1,0 +1,36 @@
+# What every cross build for Windows with MinGW-w64 shares: the compilers
+# that use POSIX threads (Debian's g++-mingw-w64-*-posix) for the processor
+# that the toolchain file including this names in mingw_prefix, and Wine to
+# run what the tests run.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${mingw_prefix}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++-posix)
+set(CMAKE_RC_COMPILER ${mingw_prefix}-windres)
+
+# Libraries, headers and packages are looked for among the target's alone,
+# never the build machine's; programs among the build machine's.
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# No pkg-config: the build machine's would describe its own libraries.
+set(PKG_CONFIG_EXECUTABLE "" CACHE FILEPATH "pkg-config for the target: none")
+
+# Wine runs what the tests run: wine64 the 64-bit programs, wine the 32-bit
+# ones (from wine32), in the same prefix. Debian puts both outside PATH.
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    set(wine_names wine64 wine)
+  else()
+    set(wine_names wine)
+  endif()
+  find_program(DICTIONARY_WINE NAMES ${wine_names} PATHS /usr/lib/wine /usr/lib64/wine NO_CACHE
+               NO_DEFAULT_PATH)
+  if(NOT DICTIONARY_WINE)
+    find_program(DICTIONARY_WINE NAMES ${wine_names} NO_CACHE)
+  endif()
+  if(DICTIONARY_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${DICTIONARY_WINE})
+  endif()
+endif()
