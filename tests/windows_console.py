@@ -154,6 +154,9 @@ def main(wine, prefix, program):
             terminal.keys("ab", "C-c")
             shown = terminal.wait_for(r"(?s)status=0\..*status=\d+\.", 20)
             status = re.findall(r"status=(\d+)\.", shown)[-1]
+            # Broken off, as a signal ends it on Linux: never the status of a
+            # run that ended at the end of its input.
+            expect(status != "0", f"Ctrl-C ended the run with status 0, as the end of input does:\n{shown}")
             made = calls(traces[1])
             sets = [argument for name, argument, _ in made if name == "SetConsoleOutputCP"]
             expect(sets == [UTF8, FOUND], f"after Ctrl-C the code page is not put back: {sets}")

@@ -64,9 +64,18 @@ void RestoreCodePage() {
   if (restore_code_page != 0) ::SetConsoleOutputCP(restore_code_page);
 }
 
-// Ctrl-C and Ctrl-Break, and the console's closing: the code page is put
-// back, then the next handler, the system's, ends the run.
-BOOL WINAPI RestoreCodePageOnSignal(DWORD) {
+// Ends a run that Ctrl-C or Ctrl-Break broke off: the code page put back,
+// and the status Windows gives such a run, as a signal ends it on Linux.
+[[noreturn]] void EndBrokenOff() {
+  RestoreCodePage();
+  ::ExitProcess(CONTROL_C_EXIT);
+}
+
+// Ctrl-C and Ctrl-Break end the run here: left to the next handler, the
+// system's, it could end with 0 under Wine. The console's closing puts the
+// code page back, then the system's handler ends the run.
+BOOL WINAPI RestoreCodePageOnSignal(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) EndBrokenOff();
   RestoreCodePage();
   return FALSE;
 }
@@ -108,9 +117,10 @@ long ReadConsoleText(char* into, std::size_t room) {
       errno = EIO;
       return -1;
     }
-    // Nothing read: Ctrl-C or Ctrl-Break broke the read off, and the
-    // system's handler is ending the run.
-    if (got == 0) return 0;
+    // Nothing read: Ctrl-C or Ctrl-Break broke the read off. The run ends
+    // as the handler above ends it, whether or not that handler, on a
+    // thread of its own, has run yet: never as at the end of the input.
+    if (got == 0) EndBrokenOff();
     std::transform(in.read.begin(), in.read.begin() + got, in.units.begin(), [](wchar_t unit) {
       return static_cast<char16_t>(unit);
     });
