@@ -252,23 +252,21 @@ struct OrderIndex::Blocks {
     std::uint32_t i = ChildAt(inner, within);
     for (std::size_t begin = from - within; i < inner->count && begin < to; ++i) {
       const std::size_t end = begin + inner->sizes[i];
-      const Depth in_child = from <= begin && end <= to
-                                 ? inner->least[i]
-                                 : inner->offsets[i] + LeastIn(index,
-                                                               inner->children[i],
-                                                               level - 1,
-                                                               std::max(from, begin) - begin,
-                                                               std::min(to, end) - begin);
-      least = std::min(least, in_child);
+      const std::size_t part_from = std::max(from, begin) - begin;  // in the child's frame
+      const std::size_t part_to = std::min(to, end) - begin;
+      least = std::min(least,
+                       part_from == 0 && part_to == inner->sizes[i]
+                           ? inner->least[i]
+                           : inner->offsets[i] +
+                                 LeastIn(index, inner->children[i], level - 1, part_from, part_to));
       begin = end;
     }
     return least;
   }
 
-  // A scan from a position, forwards or backwards, for the nearest position
-  // whose depth is at most `limit`, which adds `lift` to the depths it
-  // passes; `found` gets the slot it ends at. Its functions take positions
-  // in the block's own frame, and `above`, the offsets over the block.
+  // A scan from a position, forwards or backwards, for the nearest whose
+  // depth is at most `limit`, adding `lift` to the depths it passes;
+  // `found` gets the slot it ends at. `above` is the offsets over a block.
   template <bool kForward>
   struct Scan {
     const OrderIndex& index;
@@ -552,11 +550,10 @@ void OrderIndex::Load(const node* root) {
   Build(walk, slots_per_leaf_, slots_per_block_);
 }
 
-// Once fewer than half the slots are in use, and packing them would free a
-// block, the sequence is copied into blocks three quarters full, so that the
-// memory follows the tree's size. With no memory for the copy the index
-// stays as it is, and waits until it has halved before trying again, so
-// that the failed copies cost no more than the erasures.
+// Once fewer than half the slots are in use, and packing would free a
+// block, the sequence is copied into blocks three quarters full. With no
+// memory for the copy the index waits until it has halved to try again, so
+// that failed copies cost no more than the erasures.
 void OrderIndex::PackIfSparse() noexcept {
   if (2 * size_ + 2 * slots_per_leaf_ >= slots() || (pack_below_ != 0 && size_ > pack_below_)) {
     return;
@@ -645,8 +642,7 @@ std::size_t OrderIndex::PreviousNoDeeper(std::size_t to, Depth limit, Slot* foun
 
 // ---- Changes ---------------------------------------------------------------
 
-// A new root comes when the old one splits, made first as the blocks below
-// are.
+// A new root comes when the old one splits, made first as the spares are.
 void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   assert(position <= size_);
   if (size_ == kMostEntries) throw std::bad_alloc();
