@@ -13,10 +13,9 @@
 
 // ---- The blocks -----------------------------------------------------------
 
-// Leaves, at level 0, hold the sequence; an inner block holds its children
-// and what a search needs of each without going down. A depth is the sum
-// of the offsets on the way down and the leaf's own number; an inner
-// block's least depth of a child counts the child's offset.
+// Leaves, at level 0, hold the sequence. A depth is the sum of the offsets
+// on the way down and the leaf's own number; an inner block's least depth
+// of a child counts the child's offset.
 struct OrderIndex::Block {
   std::uint32_t count = 0;  // slots in use
 };
@@ -28,16 +27,13 @@ struct OrderIndex::Leaf : Block {
 
 struct OrderIndex::Inner : Block {
   Block* children[kMaxSlots];
-  // Half the width of a size_t, so that the scans of a block's sizes on
-  // every level of a descent read half as many cache lines; the index
-  // holds fewer than 2^32 entries (see kMostEntries).
+  // 32 bits, so that a descent's scans of the sizes read half the cache
+  // lines (see kMostEntries).
   std::uint32_t sizes[kMaxSlots];
   Depth least[kMaxSlots];
   Depth offsets[kMaxSlots];  // the lazy depth shift of each child
   node* last[kMaxSlots];
-  // The first bytes of each last entry's word (KeyPrefix8), which decide
-  // most comparisons without a trip to the entry.
-  std::uint64_t prefix[kMaxSlots];
+  std::uint64_t prefix[kMaxSlots];  // KeyPrefix8 of each last word, read without a trip to it
 };
 
 namespace {
@@ -51,16 +47,15 @@ void PrefetchBytes(const void* start, std::size_t bytes) {
   for (std::size_t at = 0; at < bytes; at += 64) Prefetch(from + at);
 }
 
-// The first of `prefix[0, count)` not below `key`, or `count`: a halving
-// search whose steps pick the next half by a conditional move rather than a
-// branch, since the outcome of each step is as good as random and a branch
-// would be mispredicted half the time.
-std::uint32_t FirstPrefixNotBelow(const std::uint64_t* prefix, std::uint32_t count,
-                                  std::uint64_t key) {
+// The first of [0, count) that `passes` does not pass, those it passes
+// coming first: a halving whose steps pick the next half by a conditional
+// move rather than a branch, whose outcome would be as good as random.
+template <class Passes>
+std::uint32_t FirstNotPassed(std::uint32_t count, Passes passes) {
   std::uint32_t lo = 0;
   for (std::uint32_t left = count; left > 0;) {
     const std::uint32_t half = (left + 1) / 2;
-    lo = prefix[lo + half - 1] < key ? lo + half : lo;
+    lo = passes(lo + half - 1) ? lo + half : lo;
     left -= half;
   }
   return lo;
@@ -74,16 +69,14 @@ OrderIndex::Depth Least(const OrderIndex::Depth* depths, std::size_t count) {
   return least;
 }
 
-// Whether a child's least depth `least` is left as it was by a lift that
-// adds `delta` to entries deeper than `limit`, all three in one frame: the
-// entries that have the least depth are not lifted, and no lifted entry ends
-// below it. It spares the look through the child that would find it again.
+// Whether a lift of `delta` to the entries deeper than `limit` leaves a
+// child's least depth `least` as it was, all three in one frame: the
+// entries at the least are not lifted and no lifted one ends below it.
 bool LeastStays(OrderIndex::Depth least, OrderIndex::Depth limit, OrderIndex::Depth delta) {
   return least <= limit && limit + delta >= least - 1;
 }
 
-// Moves `count` slots of one array from `first` to `at` of another, or of
-// the same one: overlapping stretches move as memmove moves them.
+// Moves `count` slots of an array from `first` to `at` of another or the same.
 template <class T, std::size_t kSlots>
 void MoveSlots(const T (&from)[kSlots], std::uint32_t first, std::uint32_t count, T (&to)[kSlots],
                std::uint32_t at) {
@@ -112,11 +105,10 @@ struct OrderIndex::Blocks {
     MoveSlots(from->prefix, first, count, to->prefix, at);
   }
 
-  // Opens a slot at `at` of `block`, the slots from there on moving up. A
-  // full block comes with `spare`, which it splits into and which becomes
-  // `split`: at its end the spare takes the new slot alone, at its start the
-  // block keeps it alone, so that entries added in order fill their blocks;
-  // elsewhere each keeps half. The block and place of the open slot.
+  // Opens a slot at `at` of `block`, which, when full, splits into `spare`,
+  // made `split`: at its end the spare takes the new slot alone, at its
+  // start the block keeps it alone (entries added in order fill their
+  // blocks), elsewhere each keeps half. The block and place of the slot.
   template <class B>
   static std::pair<B*, std::uint32_t> Open(B* block, std::uint32_t at, std::unique_ptr<B> spare,
                                            Block*& split) {
@@ -168,11 +160,6 @@ struct OrderIndex::Blocks {
   static void RefreshLeast(Inner* inner, std::uint32_t i, int level) {
     inner->least[i] = inner->offsets[i] + LeastOf(inner->children[i], level - 1);
   }
-  // Adds `delta` to every depth in the child at `i`, lazily: to its offset.
-  static void Shift(Inner* inner, std::uint32_t i, Depth delta) {
-    inner->offsets[i] += delta;
-    inner->least[i] += delta;
-  }
 
   // The child of `inner` that holds `position`, which must be below the
   // block's size, with `position` made the child's own.
@@ -191,12 +178,10 @@ struct OrderIndex::Blocks {
     return kOrEqual ? !KeyLess(key, entry->Word) : KeyLess(entry->Word, key);
   }
 
-  // The first position whose word the key does not pass (see Passes). The
-  // sequence is sorted, so the words the key passes come first; a block's
-  // last entry tells whether the key passes all of it, and the first bytes
-  // of the children's last words decide most steps without reading a word.
-  // Each level's arrays are asked for whole as soon as the block is known,
-  // so that the trips to memory of a search overlap.
+  // The first position whose word the key does not pass (see Passes), by
+  // the children's last words, most steps decided by their first bytes.
+  // Each level's arrays are asked for as soon as the block is known, so
+  // that the trips to memory overlap.
   template <bool kOrEqual>
   static Around Bound(const OrderIndex& index, const std::string& key) {
     Around place;
@@ -206,13 +191,16 @@ struct OrderIndex::Blocks {
       return place;
     }
     place.position = 0;
+    place.above_ = index.shift_;
     const std::uint64_t key_prefix = KeyPrefix8(key);
     const Block* block = index.root_;
     for (int level = index.height_ - 1; level > 0; --level) {
       index.Visit();
       const auto* inner = static_cast<const Inner*>(block);
       const std::uint32_t hi = inner->count - 1;  // the key does not pass the last child
-      std::uint32_t i = FirstPrefixNotBelow(inner->prefix, hi, key_prefix);
+      std::uint32_t i =
+          FirstNotPassed(hi, [&](std::uint32_t k) { return inner->prefix[k] < key_prefix; });
+      // Among the words whose first bytes are the key's, by the words.
       for (std::uint32_t end = hi; i < end && inner->prefix[i] == key_prefix;) {
         const std::uint32_t middle = i + (end - i) / 2;
         const std::uint64_t prefix = inner->prefix[middle];
@@ -240,14 +228,10 @@ struct OrderIndex::Blocks {
     }
     index.Visit();
     const auto* leaf = static_cast<const Leaf*>(block);
-    // The same halving; the entries it may look at are asked for at once.
     for (std::uint32_t j = 0; j < leaf->count; ++j) PrefetchEntry(leaf->entries[j]);
-    std::uint32_t lo = 0;
-    for (std::uint32_t left = leaf->count - 1; left > 0;) {
-      const std::uint32_t half = (left + 1) / 2;
-      lo = Passes<kOrEqual>(index, key, leaf->entries[lo + half - 1]) ? lo + half : lo;
-      left -= half;
-    }
+    const std::uint32_t lo = FirstNotPassed(leaf->count - 1, [&](std::uint32_t j) {
+      return Passes<kOrEqual>(index, key, leaf->entries[j]);
+    });
     place.position += lo;
     place.leaf_ = leaf;
     place.in_leaf_ = lo;
@@ -268,23 +252,21 @@ struct OrderIndex::Blocks {
     std::uint32_t i = ChildAt(inner, within);
     for (std::size_t begin = from - within; i < inner->count && begin < to; ++i) {
       const std::size_t end = begin + inner->sizes[i];
-      const Depth in_child = from <= begin && end <= to
-                                 ? inner->least[i]
-                                 : inner->offsets[i] + LeastIn(index,
-                                                               inner->children[i],
-                                                               level - 1,
-                                                               std::max(from, begin) - begin,
-                                                               std::min(to, end) - begin);
-      least = std::min(least, in_child);
+      const std::size_t part_from = std::max(from, begin) - begin;  // in the child's frame
+      const std::size_t part_to = std::min(to, end) - begin;
+      least = std::min(least,
+                       part_from == 0 && part_to == inner->sizes[i]
+                           ? inner->least[i]
+                           : inner->offsets[i] +
+                                 LeastIn(index, inner->children[i], level - 1, part_from, part_to));
       begin = end;
     }
     return least;
   }
 
-  // A scan from a position, forwards or backwards, for the nearest position
-  // whose depth is at most `limit`, which adds `lift` to the depths it
-  // passes; `found` gets the slot it ends at. Its functions take positions
-  // in the block's own frame, and `above`, the offsets over the block.
+  // A scan from a position, forwards or backwards, for the nearest whose
+  // depth is at most `limit`, adding `lift` to the depths it passes;
+  // `found` gets the slot it ends at. `above` is the offsets over a block.
   template <bool kForward>
   struct Scan {
     const OrderIndex& index;
@@ -317,10 +299,8 @@ struct OrderIndex::Blocks {
     }
 
     // From the child at `i`, which begins at `begin` and is scanned from
-    // `within`, on through its neighbours in the scan's direction. A child
-    // whose least depth is past the limit holds no answer and is passed, and
-    // lifted whole by its offset; the first whose least depth is in it holds
-    // the answer, but for the first child, scanned only in part.
+    // `within`, on through its neighbours: a child whose least depth is past
+    // the limit holds no answer, and is lifted whole by its offset.
     std::size_t Children(Inner* inner, int level, std::uint32_t i, std::size_t within,
                          std::size_t begin, Depth above) {
       const Depth own_limit = limit - above;
@@ -334,7 +314,8 @@ struct OrderIndex::Blocks {
           }
           if (at != kNone) return begin + at;
         } else if (lift != 0) {
-          Shift(inner, i, lift);
+          inner->offsets[i] += lift;  // the lazy shift: every depth in the child
+          inner->least[i] += lift;
         }
         if (kForward) {
           begin += inner->sizes[i];
@@ -349,14 +330,10 @@ struct OrderIndex::Blocks {
     }
   };
 
-  // Every block that an insertion may split is given its new neighbour on
-  // the way down, before anything changes, so that running out of memory
-  // leaves the index as it was; a full block whose child does not split
-  // frees it unused. Blocks are made with new rather than make_unique,
-  // which would clear every slot of each. The block split off `block`, or
-  // null. A child that takes the entry without a split changes its summary
-  // by the one entry; a split child's new neighbour goes beside it, with
-  // its offset.
+  // The block split off `block`, or null. Each full block on the way down
+  // gets its spare before anything changes, so that running out of memory
+  // leaves the index as it was (with new: make_unique would clear every
+  // slot); one whose child does not split frees its spare.
   static Block* Insert(OrderIndex& index, Block* block, int level, std::size_t position,
                        bool at_end, node* entry, Depth depth) {
     index.Visit();
@@ -399,10 +376,8 @@ struct OrderIndex::Blocks {
   };
 
   // Takes out the slot, then lifts from its place on in the direction of
-  // `scan`: each block on the path is mended once for both changes.
-  // The erased slot's child mends its summary by the one slot: its least
-  // depth only when the slot had it or the lift may have changed it, its
-  // last entry only when the slot was its last; a child left empty goes.
+  // `scan`, each block on the path mended once for both: a least depth only
+  // when the slot had it or the lift may have changed it.
   template <bool kForward>
   static Erased Erase(OrderIndex& index, Scan<kForward>& scan, Block* block, int level,
                       std::size_t position, Depth above) {
@@ -426,7 +401,7 @@ struct OrderIndex::Blocks {
     std::size_t next = begin + inner->sizes[i] - 1;  // where the next child forwards begins
     const bool dropped = child->count == 0;
     if (dropped) {
-      index.Free(child, level - 1);
+      Free(child, level - 1);
       if (level == 1) --index.leaves_;
       Move(inner, i + 1, inner->count - i - 1, inner, i);
       --inner->count;
@@ -447,6 +422,16 @@ struct OrderIndex::Blocks {
       erased.ends = scan.Children(inner, level, i - 1, inner->sizes[i - 1], from, above) != kNone;
     }
     return erased;
+  }
+
+  static void Free(Block* block, int level) noexcept {
+    if (level == 0) {
+      delete static_cast<Leaf*>(block);
+      return;
+    }
+    auto* inner = static_cast<Inner*>(block);
+    for (std::uint32_t i = 0; i < inner->count; ++i) Free(inner->children[i], level - 1);
+    delete inner;
   }
 
   // The first fault in `block` and below it, or empty.
@@ -482,50 +467,36 @@ OrderIndex::OrderIndex(std::size_t slots_per_block)
     : slots_per_block_(std::clamp<std::size_t>(slots_per_block, 3, kMaxSlots)),
       slots_per_leaf_(std::min(slots_per_block_, kMaxLeafSlots)) {}
 
-OrderIndex::OrderIndex(OrderIndex&& other) noexcept { TakeOver(other); }
+OrderIndex::OrderIndex(OrderIndex&& other) noexcept : OrderIndex() { *this = std::move(other); }
 
+// `other` is left with this index's state, emptied first.
 OrderIndex& OrderIndex::operator=(OrderIndex&& other) noexcept {
-  if (this != &other) {
-    Clear();
-    TakeOver(other);
-  }
+  Clear();
+  std::swap(slots_per_block_, other.slots_per_block_);
+  std::swap(slots_per_leaf_, other.slots_per_leaf_);
+  std::swap(root_, other.root_);
+  std::swap(height_, other.height_);
+  std::swap(shift_, other.shift_);
+  std::swap(size_, other.size_);
+  std::swap(leaves_, other.leaves_);
+  std::swap(pack_below_, other.pack_below_);
+  std::swap(visits_, other.visits_);
   return *this;
 }
 
-void OrderIndex::TakeOver(OrderIndex& other) noexcept {
-  slots_per_block_ = other.slots_per_block_;
-  slots_per_leaf_ = other.slots_per_leaf_;
-  root_ = std::exchange(other.root_, nullptr);
-  height_ = std::exchange(other.height_, 0);
-  size_ = std::exchange(other.size_, 0);
-  leaves_ = std::exchange(other.leaves_, 0);
-  pack_below_ = std::exchange(other.pack_below_, 0);
-  visits_ = other.visits_;
-}
-
-void OrderIndex::Free(Block* block, int level) noexcept {
-  if (level == 0) {
-    delete static_cast<Leaf*>(block);
-    return;
-  }
-  auto* inner = static_cast<Inner*>(block);
-  for (std::uint32_t i = 0; i < inner->count; ++i) Free(inner->children[i], level - 1);
-  delete inner;
-}
-
 void OrderIndex::Clear() noexcept {
-  if (root_ != nullptr) Free(root_, height_ - 1);
+  if (root_ != nullptr) Blocks::Free(root_, height_ - 1);
   root_ = nullptr;
   height_ = 0;
+  shift_ = 0;
   size_ = 0;
   leaves_ = 0;
 }
 
 // ---- Building and packing --------------------------------------------------
 
-// A level at a time: the leaves from the slots, then each level's blocks
-// made the children of the level above, until one is left: a step a slot,
-// where inserting each at the end would take a descent a slot.
+// A level at a time, each level's blocks the children of the next, until
+// one is left: a step a slot, where insertions would descend for each.
 template <class ForEachSlot>
 void OrderIndex::Build(ForEachSlot for_each, std::size_t leaf_slots, std::size_t inner_slots) {
   assert(root_ == nullptr);
@@ -559,8 +530,8 @@ void OrderIndex::Build(ForEachSlot for_each, std::size_t leaf_slots, std::size_t
       row.resize(made);
     }
   } catch (const std::bad_alloc&) {
-    for (std::size_t k = 0; k < made; ++k) Free(row[k], level + 1);
-    for (std::size_t k = next; k < row.size(); ++k) Free(row[k], level);
+    for (std::size_t k = 0; k < made; ++k) Blocks::Free(row[k], level + 1);
+    for (std::size_t k = next; k < row.size(); ++k) Blocks::Free(row[k], level);
     size_ = leaves_ = 0;
     throw;
   }
@@ -579,11 +550,10 @@ void OrderIndex::Load(const node* root) {
   Build(walk, slots_per_leaf_, slots_per_block_);
 }
 
-// Once fewer than half the slots are in use, and packing them would free a
-// block, the sequence is copied into blocks three quarters full, so that the
-// memory follows the tree's size. With no memory for the copy the index
-// stays as it is, and waits until it has halved before trying again, so
-// that the failed copies cost no more than the erasures.
+// Once fewer than half the slots are in use, and packing would free a
+// block, the sequence is copied into blocks three quarters full. With no
+// memory for the copy the index waits until it has halved to try again, so
+// that failed copies cost no more than the erasures.
 void OrderIndex::PackIfSparse() noexcept {
   if (2 * size_ + 2 * slots_per_leaf_ >= slots() || (pack_below_ != 0 && size_ > pack_below_)) {
     return;
@@ -610,6 +580,7 @@ OrderIndex::Around OrderIndex::AroundAt(std::size_t position) const {
   assert(position < size_);
   Around around;
   around.position = position;
+  around.above_ = shift_;
   const Block* block = root_;
   for (int level = height_ - 1; level > 0; --level) {
     Visit();
@@ -641,12 +612,6 @@ OrderIndex::Around OrderIndex::Beside(const Around& around, bool forward) const 
   return next;
 }
 
-OrderIndex::Slot OrderIndex::Cursor::Next() {
-  const Slot slot = around_.at;
-  if (slot.entry != nullptr) around_ = index_.Beside(around_, true);
-  return slot;
-}
-
 OrderIndex::Around OrderIndex::LowerBound(const std::string& key) const {
   return Blocks::Bound<false>(*this, key);
 }
@@ -656,29 +621,28 @@ std::size_t OrderIndex::UpperBound(const std::string& key) const {
 
 OrderIndex::Depth OrderIndex::LeastDepth(std::size_t from, std::size_t to) const {
   assert(from < to && to <= size_);
-  return Blocks::LeastIn(*this, root_, height_ - 1, from, to);
+  return shift_ + Blocks::LeastIn(*this, root_, height_ - 1, from, to);
 }
 
 // A scan with no lift changes nothing, which makes it a search.
 std::size_t OrderIndex::NextNoDeeper(std::size_t from, Depth limit, Slot* found) const {
   if (from >= size_) return kNone;
   Blocks::Scan<true> scan{*this, limit, 0, {}};
-  const std::size_t at = scan.In(root_, height_ - 1, from, 0);
+  const std::size_t at = scan.In(root_, height_ - 1, from, shift_);
   if (found != nullptr) *found = scan.found;
   return at;
 }
 std::size_t OrderIndex::PreviousNoDeeper(std::size_t to, Depth limit, Slot* found) const {
   if (to == 0 || size_ == 0) return kNone;
   Blocks::Scan<false> scan{*this, limit, 0, {}};
-  const std::size_t at = scan.In(root_, height_ - 1, std::min(to, size_), 0);
+  const std::size_t at = scan.In(root_, height_ - 1, std::min(to, size_), shift_);
   if (found != nullptr) *found = scan.found;
   return at;
 }
 
 // ---- Changes ---------------------------------------------------------------
 
-// A new root comes when the old one splits, made first as the blocks below
-// are.
+// A new root comes when the old one splits, made first as the spares are.
 void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   assert(position <= size_);
   if (size_ == kMostEntries) throw std::bad_alloc();
@@ -690,7 +654,7 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   std::unique_ptr<Inner> top;
   if (root_->count == (height_ == 1 ? slots_per_leaf_ : slots_per_block_)) top.reset(new Inner);
   Block* split =
-      Blocks::Insert(*this, root_, height_ - 1, position, position == size_, entry, depth);
+      Blocks::Insert(*this, root_, height_ - 1, position, position == size_, entry, depth - shift_);
   if (split != nullptr) {
     top->offsets[0] = top->offsets[1] = 0;
     Blocks::SetChild(top.get(), 0, root_, height_ - 1);
@@ -703,32 +667,23 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
 }
 
 // A root left empty clears the index; a root with one child gives way to
-// it, its offset for the child added to what the child holds.
+// it, its offset for the child going to the root's shift.
 void OrderIndex::EraseAndLift(std::size_t position, bool forward, Depth limit,
                               Depth delta) noexcept {
   assert(position < size_);
-  if (forward) {
-    Blocks::Scan<true> scan{*this, limit, delta, {}};
-    Blocks::Erase(*this, scan, root_, height_ - 1, position, 0);
-  } else {
-    Blocks::Scan<false> scan{*this, limit, delta, {}};
-    Blocks::Erase(*this, scan, root_, height_ - 1, position, 0);
-  }
+  const auto erase = [&](auto scan) {
+    Blocks::Erase(*this, scan, root_, height_ - 1, position, shift_);
+  };
+  forward ? erase(Blocks::Scan<true>{*this, limit, delta, {}})
+          : erase(Blocks::Scan<false>{*this, limit, delta, {}});
   --size_;
   if (root_->count == 0) Clear();
   while (height_ > 1 && root_->count == 1) {
     auto* top = static_cast<Inner*>(root_);
-    const Depth offset = top->offsets[0];
+    shift_ += top->offsets[0];
     root_ = top->children[0];
     delete top;
-    if (--height_ == 1) {
-      auto* leaf = static_cast<Leaf*>(root_);
-      for (std::uint32_t j = 0; j < leaf->count; ++j) leaf->depths[j] += offset;
-    } else {
-      for (std::uint32_t i = 0; i < root_->count; ++i) {
-        Blocks::Shift(static_cast<Inner*>(root_), i, offset);
-      }
-    }
+    --height_;
   }
   PackIfSparse();
 }
@@ -749,23 +704,18 @@ void OrderIndex::Rekey(std::size_t position, const std::string& word) noexcept {
 // The blocks first, whose sizes the cursor follows, then the sequence.
 std::string OrderIndex::FaultAgainst(const node* root) const {
   std::size_t leaves = 0;
-  std::string fault;
-  if (root_ != nullptr) fault = Blocks::Fault(*this, root_, height_ - 1, leaves);
-  if (fault.empty() && (root_ == nullptr ? 0 : Blocks::SizeOf(root_, height_ - 1)) != size_) {
-    fault = "the index counts its entries wrong";
+  std::string fault = root_ == nullptr ? "" : Blocks::Fault(*this, root_, height_ - 1, leaves);
+  const std::size_t size = root_ == nullptr ? 0 : Blocks::SizeOf(root_, height_ - 1);
+  if (fault.empty() && (size != size_ || leaves != leaves_)) {
+    fault = "the index counts its entries or its leaves wrong";
   }
-  if (fault.empty() && leaves != leaves_) fault = "the index counts its leaves wrong";
   if (!fault.empty()) return fault;
   Cursor cursor(*this, 0);
   std::size_t position = 0;
   WalkSymmetric<&node::tl, &node::ptr>(root, 0, [&](const node& entry, int level) {
     const Slot slot = cursor.Next();
-    if (slot.entry == nullptr) {
-      fault = "the tree has entries the index lacks";
-    } else if (slot.entry != &entry) {
-      fault = "the index has another entry at position " + std::to_string(position);
-    } else if (slot.depth != level) {
-      fault = "the index has a wrong depth at position " + std::to_string(position);
+    if (slot.entry != &entry || slot.depth != level) {
+      fault = "the index differs from the tree at position " + std::to_string(position);
     }
     ++position;
     return fault.empty();

@@ -54,7 +54,7 @@ TEST(OrderIndex, AgreesWithAPlainSequenceUnderRandomChanges) {
         model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), {entry, depth});
       } else if (what < 7) {
         const std::size_t at = pick(model.size());
-        index.Erase(at);
+        index.EraseAndLift(at, true, 0, 0);  // no lift
         model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
       } else {
         // The entries after it, or before it, up to the first no deeper
