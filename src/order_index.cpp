@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -27,9 +28,7 @@ struct OrderIndex::Leaf : Block {
 
 struct OrderIndex::Inner : Block {
   Block* children[kMaxSlots];
-  // 32 bits, so that a descent's scans of the sizes read half the cache
-  // lines (see kMostEntries).
-  std::uint32_t sizes[kMaxSlots];
+  std::uint32_t sizes[kMaxSlots];  // 32 bits, half the cache lines to scan (see kMostEntries)
   Depth least[kMaxSlots];
   Depth offsets[kMaxSlots];  // the lazy depth shift of each child
   node* last[kMaxSlots];
@@ -76,7 +75,6 @@ bool LeastStays(OrderIndex::Depth least, OrderIndex::Depth limit, OrderIndex::De
   return least <= limit && limit + delta >= least - 1;
 }
 
-// Moves `count` slots of an array from `first` to `at` of another or the same.
 template <class T, std::size_t kSlots>
 void MoveSlots(const T (&from)[kSlots], std::uint32_t first, std::uint32_t count, T (&to)[kSlots],
                std::uint32_t at) {
@@ -141,9 +139,7 @@ struct OrderIndex::Blocks {
   static std::size_t SizeOf(const Block* block, int level) {
     if (level == 0) return block->count;
     const auto* inner = static_cast<const Inner*>(block);
-    std::size_t size = 0;
-    for (std::uint32_t i = 0; i < inner->count; ++i) size += inner->sizes[i];
-    return size;
+    return std::accumulate(inner->sizes, inner->sizes + inner->count, std::size_t{0});
   }
 
   // Sets what `inner` keeps of `child` at `i`, its offset being the one there.
@@ -170,8 +166,7 @@ struct OrderIndex::Blocks {
     return i;
   }
 
-  // With kOrEqual, the key passes a word not greater than it, else a word
-  // less than it.
+  // With kOrEqual, the key passes a word not greater than it, else a word less than it.
   template <bool kOrEqual>
   static bool Passes(const OrderIndex& index, const std::string& key, const node* entry) {
     index.Visit();
@@ -240,8 +235,7 @@ struct OrderIndex::Blocks {
   }
 
   // The least depth of [from, to), not empty: children it covers whole
-  // answer from their summaries, the one or two it covers in part from
-  // below.
+  // answer from their summaries, the one or two it covers in part from below.
   static Depth LeastIn(const OrderIndex& index, const Block* block, int level, std::size_t from,
                        std::size_t to) {
     index.Visit();
@@ -552,8 +546,8 @@ void OrderIndex::Load(const node* root) {
 
 // Once fewer than half the slots are in use, and packing would free a
 // block, the sequence is copied into blocks three quarters full. With no
-// memory for the copy the index waits until it has halved to try again, so
-// that failed copies cost no more than the erasures.
+// memory for the copy it waits until it has halved, so that failed copies
+// cost no more than the erasures.
 void OrderIndex::PackIfSparse() noexcept {
   if (2 * size_ + 2 * slots_per_leaf_ >= slots() || (pack_below_ != 0 && size_ > pack_below_)) {
     return;
@@ -596,7 +590,6 @@ OrderIndex::Around OrderIndex::AroundAt(std::size_t position) const {
   return around;
 }
 
-// The neighbour in the same leaf is at hand; one in another takes a descent.
 OrderIndex::Around OrderIndex::Beside(const Around& around, bool forward) const {
   Around next = around;
   next.position = forward ? around.position + 1 : around.position - 1;

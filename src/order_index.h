@@ -1,15 +1,13 @@
 // The order index: a B+tree over the tree's in-order sequence, each entry
 // with its depth, that finds a place in a tree of any shape in logarithmic
 // time. Each inner block keeps, for each child, its size, its last entry,
-// the least depth in it, and a depth shift kept lazily: an offset added to
-// every depth below, so that lifting a stretch changes one number for each
-// child it covers whole.
+// the least depth in it, and a lazy depth shift: an offset added to every
+// depth below, so that a lift changes one number for each child it covers.
 //
 // Depths are enough: every subtree is a stretch of the sequence, its root
 // the shallowest entry there; an entry's parent is the deeper of the nearest
 // shallower entries on either side; of the two entries beside a gap, the
-// deeper has the gap's empty link. So a walk down the tree becomes searches
-// of the sequence by word and by depth.
+// deeper has the gap's empty link.
 #pragma once
 
 #include <cstddef>
@@ -111,9 +109,8 @@ class OrderIndex {
   void Insert(std::size_t position, node* entry, Depth depth);
   // Takes out the entry at `position` and adds `delta` to the depths of the
   // entries after it (`forward`) or before it, up to the first no deeper
-  // than `limit`, or to the end of the sequence: a removal that moves a
-  // subtree up, in one descent. Once fewer than half its slots are in use,
-  // the index packs itself, when it can have the memory for it.
+  // than `limit` or the end: a removal that moves a subtree up, in one
+  // descent. Below half its slots in use, the index packs itself if it can.
   void EraseAndLift(std::size_t position, bool forward, Depth limit, Depth delta) noexcept;
   // The entry at `position` takes `word`, which keeps its place in the order.
   void Rekey(std::size_t position, const std::string& word) noexcept;
