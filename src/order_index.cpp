@@ -30,7 +30,7 @@ struct OrderIndex::Inner : Block {
   Block* children[kMaxSlots];
   std::uint32_t sizes[kMaxSlots];  // 32 bits, half the cache lines to scan (see kMostEntries)
   Depth least[kMaxSlots];
-  Depth offsets[kMaxSlots];  // the lazy depth shift of each child
+  Depth offsets[kMaxSlots] = {};  // the lazy depth shift of each child, none in a new block
   node* last[kMaxSlots];
   std::uint64_t prefix[kMaxSlots];  // KeyPrefix8 of each last word, read without a trip to it
 };
@@ -242,10 +242,9 @@ struct OrderIndex::Blocks {
     if (level == 0) return Least(static_cast<const Leaf*>(block)->depths + from, to - from);
     const auto* inner = static_cast<const Inner*>(block);
     Depth least = std::numeric_limits<Depth>::max();
-    std::size_t within = from;
-    std::uint32_t i = ChildAt(inner, within);
-    for (std::size_t begin = from - within; i < inner->count && begin < to; ++i) {
+    for (std::size_t i = 0, begin = 0; begin < to; begin += inner->sizes[i++]) {
       const std::size_t end = begin + inner->sizes[i];
+      if (end <= from) continue;
       const std::size_t part_from = std::max(from, begin) - begin;  // in the child's frame
       const std::size_t part_to = std::min(to, end) - begin;
       least = std::min(least,
@@ -253,7 +252,6 @@ struct OrderIndex::Blocks {
                            ? inner->least[i]
                            : inner->offsets[i] +
                                  LeastIn(index, inner->children[i], level - 1, part_from, part_to));
-      begin = end;
     }
     return least;
   }
@@ -365,7 +363,6 @@ struct OrderIndex::Blocks {
 
   struct Erased {
     Depth depth;  // the slot's, in the block's own frame
-    bool last;    // the slot was the block's last
     bool ends;    // the lift met the entry no deeper than its limit
   };
 
@@ -379,7 +376,7 @@ struct OrderIndex::Blocks {
     const auto at = static_cast<std::uint32_t>(position);
     if (level == 0) {
       auto* leaf = static_cast<Leaf*>(block);
-      Erased erased{leaf->depths[at], at + 1 == leaf->count, scan.lift == 0};
+      Erased erased{leaf->depths[at], scan.lift == 0};
       Move(leaf, at + 1, leaf->count - at - 1, leaf, at);
       --leaf->count;
       if (!erased.ends) erased.ends = scan.InLeaf(leaf, at, above) != kNone;
@@ -391,7 +388,7 @@ struct OrderIndex::Blocks {
     Block* child = inner->children[i];
     const Depth offset = inner->offsets[i];
     const Erased below = Erase(index, scan, child, level - 1, position, above + offset);
-    Erased erased{offset + below.depth, below.last && i + 1 == inner->count, below.ends};
+    Erased erased{offset + below.depth, below.ends};
     std::size_t next = begin + inner->sizes[i] - 1;  // where the next child forwards begins
     const bool dropped = child->count == 0;
     if (dropped) {
@@ -405,7 +402,7 @@ struct OrderIndex::Blocks {
       if (erased.depth <= inner->least[i] || !LeastStays(inner->least[i], own_limit, scan.lift)) {
         RefreshLeast(inner, i, level);
       }
-      if (below.last) SetLast(inner, i, LastOf(child, level - 1));
+      if (node* last = LastOf(child, level - 1); last != inner->last[i]) SetLast(inner, i, last);
     }
     if (erased.ends) return erased;
     if (kForward) {
@@ -516,7 +513,6 @@ void OrderIndex::Build(ForEachSlot for_each, std::size_t leaf_slots, std::size_t
       while (next < row.size()) {
         auto* parent = new Inner;
         for (; next < row.size() && parent->count < inner_slots; ++next) {
-          parent->offsets[parent->count] = 0;
           Blocks::SetChild(parent, parent->count++, row[next], level);
         }
         row[made++] = parent;
@@ -649,7 +645,6 @@ void OrderIndex::Insert(std::size_t position, node* entry, Depth depth) {
   Block* split =
       Blocks::Insert(*this, root_, height_ - 1, position, position == size_, entry, depth - shift_);
   if (split != nullptr) {
-    top->offsets[0] = top->offsets[1] = 0;
     Blocks::SetChild(top.get(), 0, root_, height_ - 1);
     Blocks::SetChild(top.get(), 1, split, height_ - 1);
     top->count = 2;
