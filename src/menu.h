@@ -45,9 +45,8 @@ void MenuLoop(Io&& io, Dispatch&& dispatch) {
     if (!io.ReadChar(e)) break;
     declined = e != '1';
   }
-  // Unless the user declined, the run ends early: the input is over or
-  // unreadable, or the output is lost. End the line in progress (a no-op
-  // when the output is lost).
+  // The input is over or unreadable, or the output is lost (then this
+  // writes nothing).
   if (!declined) io.Write("\n");
 }
 

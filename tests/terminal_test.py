@@ -412,7 +412,8 @@ KEY_CASES = [
     # Alt with Up and Down does nothing, in xterm's form and in rxvt's (Esc
     # before the arrow's own sequence, CSI or SS3); Alt with Left and Right
     # moves by words in both. An Esc typed just before an escape sequence
-    # drops it whole, and Esc Esc before any other key drops the two Esc.
+    # drops it whole, as an Esc typed just before Alt with a letter drops
+    # both; Esc Esc alone drops the two Esc.
     (["'ab'", "M-Up", "M-Down", "'c'"], "abc", "abc"),
     (["'ab'", "H:1b 1b 5b 41", "'c'"], "abc", "abc"),
     (["'ab'", "H:1b 1b 4f 42", "'c'"], "abc", "abc"),
@@ -420,7 +421,9 @@ KEY_CASES = [
     (["'ab'", "Escape", "pause 0.03", "Left"], "ab", "ab"),
     (["'ab'", "Escape", "pause 0.03", "PPage", "'c'"], "abc", "abc"),
     (["'ab'", "H:1b 1b 1b 5b 41", "'c'"], "abc", "abc"),
-    (["'ab'", "H:1b 1b", "'c'"], "abc", "abc"),
+    (["'ab'", "H:1b 1b", "pause", "'c'"], "abc", "abc"),
+    (["'ab'", "H:1b 1b 64", "'c'"], "abc", "abc"),
+    (["'ab'", "C-a", "H:1b 1b 66", "'c'"], "cab", "cab"),
     # Ctrl-V then the Esc key stores the Esc; what is typed after it is typed.
     (["'ab'", "C-v", "Escape", "pause", "'[31mcd'"], "ab^[[31mcd", "ab^[[31mcd"),
     (["'ab'", "C-v", "Escape", "pause", "Escape", "pause", "'z'"], "ab^[z", "ab^[z"),

@@ -187,10 +187,10 @@ bool ComeSoon(std::size_t count) {
 // What the Esc `from` bytes into the undecoded ones begins: the number of
 // bytes, from that Esc, of a CSI sequence (Esc [, then parameter and
 // intermediate bytes, then a final byte), an SS3 one (Esc O and one byte),
-// Esc and such a sequence (Alt with a key that sends one, as rxvt sends it,
-// or the Esc key just before one; Esc before that again counts the same), or
-// Esc and one character (Alt with a key); 1 for an Esc alone or one that
-// begins nothing well formed; 0 when the input ended or failed first.
+// Esc and one character (Alt with a key), or Esc and any of these (Alt with
+// a key that sends a sequence, as rxvt sends it, or the Esc key just before
+// a key, all one key); 1 for an Esc alone or one that begins nothing well
+// formed; 0 when the input ended or failed first.
 std::size_t EscapeLength(std::size_t from = 0) {
   const auto at = [from](std::size_t i) {
     return static_cast<unsigned char>(state.in[state.next + from + i]);
@@ -212,8 +212,7 @@ std::size_t EscapeLength(std::size_t from = 0) {
   if (at(1) == '\x1b' && from < kLongestSequence) {
     const std::size_t after = EscapeLength(from + 1);  // of the next Esc
     if (after == 0) return 0;
-    const bool sequence = at(2) == '[' || at(2) == 'O' || at(2) == '\x1b';
-    return after > 1 && sequence ? 1 + after : 2;
+    return after > 1 ? 1 + after : 2;
   }
   std::size_t length = 1 + Utf8LeadLength(at(1));
   if (Fill(from + length) != 1) return 0;
