@@ -7,15 +7,8 @@ set(CMAKE_C_COMPILER ${mingw_prefix}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_prefix}-windres)
 
-# Libraries, headers and packages are looked for among the target's alone,
-# never the build machine's; programs among the build machine's.
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# No pkg-config: the build machine's would describe its own libraries.
-set(PKG_CONFIG_EXECUTABLE "" CACHE FILEPATH "pkg-config for the target: none")
+set(cross_root /usr/${mingw_prefix})
+include(${CMAKE_CURRENT_LIST_DIR}/cross-target-root.cmake)
 
 # Wine runs what the tests run: wine64 the 64-bit programs, wine the 32-bit
 # ones (from wine32), in the same prefix. Debian puts both outside PATH.
